@@ -1,0 +1,41 @@
+// The section registry tc_gcdm of Data.dll: numbering, the last-used mark and the start-up
+// scan of the program folder.
+#pragma once
+
+#include "platform/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace observation {
+
+struct RegistryRow {
+    int dmdm = 0;
+    QString gcdm;
+    bool iflast = false;
+    bool ifinit = false;
+};
+
+// max(dmdm) + 1; 1 for an empty registry.
+int nextSectionNumber(platform::DbConnection& registry);
+// When no row carries iflast, marks the row with the highest dmdm; an empty registry stays.
+void repairLastUsed(platform::DbConnection& registry);
+// Looks a section up by name, ignoring letter case.
+bool isRegistered(platform::DbConnection& registry, const QString& name);
+QList<RegistryRow> registryRows(platform::DbConnection& registry);
+
+// Registers every "*.mdb" file of the folder (not zhtj.mdb, not a directory) whose stem is
+// not yet registered, with ifinit set. Returns the stems it added.
+QStringList registerSectionFiles(platform::DbConnection& registry, const QString& dataPath);
+
+// Asks, for every row whose file is missing, whether to drop it; drops it on yes.
+void dropMissingSections(platform::DbConnection& registry, const QString& dataPath,
+                         const std::function<bool(const QString& question)>& ask);
+
+inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失，是否从断面列表中删除？");
+
+// The file of a section: DataPath + name + ".mdb".
+QString sectionFile(const QString& dataPath, const QString& name);
+
+} // namespace observation

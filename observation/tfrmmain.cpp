@@ -1,0 +1,219 @@
+#include "observation/tfrmmain.h"
+
+#include "observation/operationlog.h"
+#include "observation/sectionregistry.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/screenadaptation.h"
+#include "platform/settings.h"
+#include "platform/system.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+const QString kCaption = QStringLiteral("Sevrinta");
+const int kStatusWidths[] = {300, 450};
+} // namespace
+
+TFrmMain::TFrmMain(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), m_programFolder(programFolder)
+{
+    FrmMain = this;
+    setWindowTitle(kCaption);
+    resize(1024, 768);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    createEntryPanel(central);
+    layout->addWidget(GXPanel);
+    createRecordArea(central);
+    setCentralWidget(central);
+    createMenus();
+    createStatusBar();
+
+    Time = new QTimer(this);
+    Time->setObjectName(QStringLiteral("Time"));
+    Time->setInterval(500);
+    connect(Time, &QTimer::timeout, this, &TFrmMain::TimeTimer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60 * 1000);
+    connect(Timer1, &QTimer::timeout, this, &TFrmMain::Timer1Timer);
+    Time->start();
+    Timer1->start();
+
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain()
+{
+    if (FrmMain == this)
+        FrmMain = nullptr;
+}
+
+void TFrmMain::createMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("录入观测数据"));
+    mmStartEnd = file->menuAction();
+    mmStartEnd->setObjectName(QStringLiteral("mmStartEnd"));
+    QMenu* database = menuBar()->addMenu(QStringLiteral("数据库管理"));
+    database->menuAction()->setVisible(false);
+    mmDatabaseOpen = database->addAction(QStringLiteral("打开数据库"));
+    mmDatabaseOpen->setObjectName(QStringLiteral("mmDatabaseOpen"));
+}
+
+void TFrmMain::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Sbar"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("SbarPanel%1").arg(i));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (i < 2)
+            panel->setFixedWidth(kStatusWidths[i]);
+        bar->addWidget(panel, i == 2 ? 1 : 0);
+        m_statusPanels.append(panel);
+    }
+    m_statusPanels[0]->setText(QStringLiteral("欢迎使用本系统 %1 Halvorsk")
+                                   .arg(platform::makerHomePage()));
+}
+
+void TFrmMain::FormCreate()
+{
+    platform::adaptToScreen(this, true);
+    const QScreen* screen = this->screen();
+    const int screenWidth = screen ? screen->size().width() : 1024;
+    if (screenWidth == 1024)
+        return;
+    for (int i = 0; i < 2; ++i)
+        m_statusPanels[i]->setFixedWidth(platform::scaledWidth(kStatusWidths[i], screenWidth));
+}
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Let the window appear before the scan may ask its questions.
+    QTimer::singleShot(0, this, &TFrmMain::FormShow);
+}
+
+void TFrmMain::FormShow()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    GXPanel->setEnabled(false);
+    mmDatabaseOpen->setEnabled(true);
+    DataPath = m_programFolder.isEmpty() ? platform::programFolder() : m_programFolder;
+    if (!DataPath.endsWith(u'/'))
+        DataPath += u'/';
+    AdoConnDatadll.pointAt(DataPath + QStringLiteral("Data.dll"));
+    try {
+        observation::registerSectionFiles(AdoConnDatadll, DataPath);
+        observation::dropMissingSections(AdoConnDatadll, DataPath, [](const QString& question) {
+            return platform::prompt().question(question);
+        });
+        observation::repairLastUsed(AdoConnDatadll);
+    } catch (const platform::DbError& e) {
+        platform::prompt().error(e.text());
+        return;
+    }
+    dbgt_qvclgcb->setFocus();
+}
+
+QString TFrmMain::statusText(int panel) const { return m_statusPanels.value(panel)->text(); }
+
+void TFrmMain::showSectionInfo()
+{
+    m_statusPanels[1]->setText(
+        QStringList{SectionDmmc, SectionLrdw, SectionLrr, SectionLxdh}.join(QStringLiteral(" - ")));
+}
+
+void TFrmMain::TimeTimer()
+{
+    m_statusPanels[2]->setText(
+        platform::now().toString(QStringLiteral("yyyy年MM月dd日 HH:mm:ss")));
+}
+
+void TFrmMain::Timer1Timer()
+{
+    if (!ckbGKeepTime->isChecked())
+        return;
+    const QDateTime now = platform::now();
+    dtpGDate->setDate(now.date());
+    cbGSddm->setCurrentIndex(now.time().hour());
+}
+
+void TFrmMain::setEntryInProgress(bool inProgress)
+{
+    m_entryInProgress = inProgress;
+    mmStartEnd->setText(inProgress ? QStringLiteral("结束本次录入") : QStringLiteral("录入观测数据"));
+    GXPanel->setEnabled(inProgress);
+}
+
+observation::TaskWindow TFrmMain::taskWindow() const
+{
+    return {TaskStartDate, TaskStartSlot.toInt(), TaskEndDate, TaskEndSlot.toInt()};
+}
+
+bool TFrmMain::FormCloseQuery()
+{
+    if (!m_entryInProgress)
+        return true;
+    if (!platform::prompt().question(QStringLiteral("是否确定已录入完毕，并退出？")))
+        return false;
+    CloseSave();
+    return true;
+}
+
+void TFrmMain::CloseSave()
+{
+    if (!GXPanel->isEnabled())
+        return;
+    if (!platform::prompt().question(QStringLiteral("是否保存当前记录？")))
+        return;
+    if (pendingRecordComplete())
+        bbtnGSaveClick();
+}
+
+void TFrmMain::FormClose()
+{
+    ADOConn.disconnect();
+    AdoConnDatadll.disconnect();
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TFrmMain::ReceiveSendLog(const QString& logTime, const QString& kind, const QString& content,
+                              const QString& operatorName, platform::DbConnection& db)
+{
+    observation::writeLogRow(db, logTime, kind, content, operatorName);
+}
+
+QString TFrmMain::macName() { return platform::computerName(); }

@@ -1,0 +1,107 @@
+// The main window: the application context. It owns the four database connections, the
+// program folder, the current task window and the entry panel, and runs the start-up scan.
+#pragma once
+
+#include "observation/taskwindow.h"
+#include "platform/database.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QWidget;
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programFolder` is the folder of the executable; tests pass their own.
+    explicit TFrmMain(const QString& programFolder = QString(), QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Connections (pointed at a file, opened on their next use).
+    platform::DbConnection ADOConn{QStringLiteral("ADOConn")};
+    platform::DbConnection AdoConnDatadll{QStringLiteral("AdoConnDatadll")};
+    platform::DbConnection ADOConnZHTJ{QStringLiteral("ADOConnZHTJ")};
+    platform::DbConnection adoyyyymm{QStringLiteral("adoyyyymm")};
+
+    QString DataPath;
+    QString SectionDmmc;
+    QString SectionLrdw;
+    QString SectionLrr;
+    QString SectionLxdh;
+    int SectionCdlx = 0;
+    int SectionCxlx = 0;
+    QString TaskStartDate;
+    QString TaskStartSlot;
+    QString TaskEndDate;
+    QString TaskEndSlot;
+
+    bool entryInProgress() const { return m_entryInProgress; }
+    // Moves between idle and entry in progress: the first menu item's caption and the
+    // entry panel follow.
+    void setEntryInProgress(bool inProgress);
+    observation::TaskWindow taskWindow() const;
+
+    // The section information of status panel 1.
+    void showSectionInfo();
+    QString statusText(int panel) const;
+
+    // Operation log.
+    void ReceiveSendLog(const QString& logTime, const QString& kind, const QString& content,
+                        const QString& operatorName, platform::DbConnection& db);
+    static QString macName();
+
+    // Entry panel (loading the section's code lists, saving the keyed record).
+    void InitGL();
+    void bbtnGSaveClick();
+
+    // Start-up, timers and closing.
+    void FormShow();
+    void TimeTimer();
+    void Timer1Timer();
+    bool FormCloseQuery();
+    void CloseSave();
+    void FormClose();
+
+    // Widgets, named as in the layout.
+    QWidget* GXPanel = nullptr;
+    QCheckBox* ckbGKeepTime = nullptr;
+    QDateEdit* dtpGDate = nullptr;
+    QComboBox* cbGSddm = nullptr;
+    QTableView* dbgt_qvclgcb = nullptr;
+    QPlainTextEdit* memGLTJ = nullptr;
+    QPlainTextEdit* memSE = nullptr;
+    QAction* mmStartEnd = nullptr;
+    QAction* mmDatabaseOpen = nullptr;
+    QTimer* Time = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void createMenus();
+    void createEntryPanel(QWidget* parent);
+    void createRecordArea(QWidget* parent);
+    void createStatusBar();
+    // True when the panel holds a slot text, a direction, a ship type and a length class.
+    bool pendingRecordComplete() const;
+
+    QString m_programFolder;
+    bool m_entryInProgress = false;
+    bool m_shown = false;
+    QList<QLabel*> m_statusPanels;
+};
+
+// The single main window of the program.
+extern TFrmMain* FrmMain;

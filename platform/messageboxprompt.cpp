@@ -1,0 +1,67 @@
+#include "platform/messageboxprompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+QMessageBox::Icon boxIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Error:
+        return QMessageBox::Critical;
+    case PromptIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, kPromptCaption, text, buttons, QApplication::activeWindow());
+    return box.exec();
+}
+} // namespace
+
+void MessageBoxPrompt::information(const QString& text)
+{
+    show(QMessageBox::Information, text, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompt::question(const QString& text, PromptIcon icon)
+{
+    return show(boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxPrompt::notice(const QString& text, PromptIcon icon)
+{
+    show(boxIcon(icon), text, QMessageBox::Ok);
+}
+
+void MessageBoxPrompt::error(const QString& text)
+{
+    show(QMessageBox::Critical, text, QMessageBox::Ok);
+}
+
+QString MessageBoxPrompt::openFileName(const QString& title, const QString& dir,
+                                       const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+}
+
+QString MessageBoxPrompt::saveFileName(const QString& title, const QString& suggested,
+                                       const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+}
+
+QString MessageBoxPrompt::existingDirectory(const QString& title, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, dir);
+}
+
+} // namespace platform

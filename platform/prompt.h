@@ -1,0 +1,36 @@
+// The prompt service: every message box and file dialog of the program goes through it, so
+// that tests can answer them. Messages carry the caption "信息提示".
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+inline const QString kPromptCaption = QStringLiteral("信息提示");
+
+enum class PromptIcon { Information, Question, Error };
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual void information(const QString& text) = 0;
+    // A yes/no question; the icon is the question mark unless given.
+    virtual bool question(const QString& text, PromptIcon icon = PromptIcon::Question) = 0;
+    // A notice shown with the question icon (kept where the program always did so).
+    virtual void notice(const QString& text, PromptIcon icon) = 0;
+    virtual void error(const QString& text) = 0;
+    // File dialogs: an empty result means cancelled.
+    virtual QString openFileName(const QString& title, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
+    virtual QString existingDirectory(const QString& title, const QString& dir) = 0;
+};
+
+// The installed service; message boxes by default once the window library installs them.
+Prompt& prompt();
+// Installs a service and returns the previous one (tests restore it).
+std::shared_ptr<Prompt> setPrompt(std::shared_ptr<Prompt> service);
+
+} // namespace platform

@@ -1,0 +1,1 @@
+# Sources of the spreadsheet (.xlsx) layer are added to the platform library here.

@@ -1,0 +1,1 @@
+# The user manual shipped in the program folder.

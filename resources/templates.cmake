@@ -1,0 +1,1 @@
+# The report templates generated at build time.
