@@ -1,0 +1,1 @@
+# Sources of the menu, help, about boxes and section picker: target_sources(observation ...) / target_sources(observation_ui ...).

@@ -1,0 +1,1 @@
+# Sources of task setup and recording: target_sources(observation ...) and target_sources(observation_ui ...).
