@@ -65,17 +65,6 @@ TFrmMain::~TFrmMain()
         FrmMain = nullptr;
 }
 
-void TFrmMain::createMenus()
-{
-    QMenu* file = menuBar()->addMenu(QStringLiteral("录入观测数据"));
-    mmStartEnd = file->menuAction();
-    mmStartEnd->setObjectName(QStringLiteral("mmStartEnd"));
-    QMenu* database = menuBar()->addMenu(QStringLiteral("数据库管理"));
-    database->menuAction()->setVisible(false);
-    mmDatabaseOpen = database->addAction(QStringLiteral("打开数据库"));
-    mmDatabaseOpen->setObjectName(QStringLiteral("mmDatabaseOpen"));
-}
-
 void TFrmMain::createStatusBar()
 {
     QStatusBar* bar = statusBar();

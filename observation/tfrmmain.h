@@ -62,6 +62,10 @@ public:
     // Entry panel (loading the section's code lists, saving the keyed record).
     void InitGL();
     void bbtnGSaveClick();
+    // Shows the task setup window modally (the first menu item while idle).
+    void OpenTaskSetup();
+    // Ends the current entry (the first menu item during an entry).
+    void EndEntry();
 
     // Start-up, timers and closing.
     void FormShow();

@@ -52,4 +52,8 @@ void TFrmMain::InitGL() {}
 
 void TFrmMain::bbtnGSaveClick() {}
 
+void TFrmMain::OpenTaskSetup() {}
+
+void TFrmMain::EndEntry() {}
+
 bool TFrmMain::pendingRecordComplete() const { return false; }

@@ -1,0 +1,1 @@
+# Tests: sevrinta_test(<name> SOURCES ... LIBS ...)
