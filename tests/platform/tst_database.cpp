@@ -1,0 +1,220 @@
+// The database layer on a fresh copy of the shipped template: dialect, parameters, types,
+// transactions and the whole-file copy.
+#include "platform/database.h"
+#include "platform/filecopy.h"
+#include "programfolder.h"
+
+#include <QTest>
+
+using platform::DbConnection;
+using platform::DbError;
+using platform::DbQuery;
+
+class TstDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bindsPositionalParameters_data();
+    void bindsPositionalParameters();
+    void missingParameterIsAnError();
+    void nullReadsAsZeroEmptyOrFalse();
+    void dialectFeatures_data();
+    void dialectFeatures();
+    void refusesValuesAColumnCannotHold();
+    void schemaStatementsRunTwice();
+    void transactionRollsBackUnlessCommitted();
+    void reopensOnNextUseAfterPointing();
+    void missingFileIsAnErrorAndNotCreated();
+    void copyHoldsEveryCommittedRow();
+    void locateFindsFirstMatchingRow();
+};
+
+void TstDatabase::bindsPositionalParameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expectedSql");
+    QTest::addColumn<int>("valueCount");
+    QTest::newRow("in order") << "insert into t values(:0,:1)" << "insert into t values(?,?)" << 2;
+    QTest::newRow("reused and reordered") << "select :1, :0, :1" << "select ?, ?, ?" << 3;
+    QTest::newRow("quoted text left alone") << "select ':0', \":1\", [:2], :0"
+                                            << "select ':0', \":1\", [:2], ?" << 1;
+    QTest::newRow("time literal untouched") << "select '12:00' where a=:0"
+                                            << "select '12:00' where a=?" << 1;
+}
+
+void TstDatabase::bindsPositionalParameters()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expectedSql);
+    QFETCH(int, valueCount);
+    const auto bound = platform::bindPositional(sql, {QStringLiteral("a"), QStringLiteral("b"),
+                                                      QStringLiteral("c")});
+    QCOMPARE(bound.sql, expectedSql);
+    QCOMPARE(bound.values.size(), valueCount);
+}
+
+void TstDatabase::missingParameterIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, platform::bindPositional("select :2", {1, 2}));
+}
+
+void TstDatabase::nullReadsAsZeroEmptyOrFalse()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    db.exec("insert into tc_gcdm (dmdm, gcdm) values (1, 'a')");
+    DbQuery q(db, "select iflast, ifinit, (select max(dmdm) from tc_gcsd where 0), null from "
+                  "tc_gcdm");
+    QVERIFY(q.next());
+    QCOMPARE(q.boolean("iflast"), false);
+    QCOMPARE(q.integer(2), 0);
+    QCOMPARE(q.number(2), 0.0);
+    QCOMPARE(q.text(3), QString());
+}
+
+void TstDatabase::dialectFeatures_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("mid") << "select mid('2024-03-05', 1, 4)" << QVariantList{} << "2024";
+    QTest::newRow("mid of parameter") << "select mid(:0, 6, 2)" << QVariantList{"2024-03-05"}
+                                      << "03";
+    QTest::newRow("mid of Chinese") << "select mid('干流船舶', 3, 2)" << QVariantList{} << "船舶";
+    QTest::newRow("true and false") << "select true + false * 2" << QVariantList{} << "1";
+    QTest::newRow("names ignore case") << "select SDFW from TC_GCSD where SDDM = 1"
+                                       << QVariantList{} << "00~01";
+    QTest::newRow("text ignores case")
+        << "select count(*) from tc_gcdm where gcdm = :0" << QVariantList{"ABC"} << "1";
+    QTest::newRow("like with a month") << "select count(*) from tc_gcsd where '2024-03-05' like :0"
+                                       << QVariantList{"2024-03%"} << "24";
+}
+
+void TstDatabase::dialectFeatures()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, expected);
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    db.exec("insert into tc_gcdm (dmdm, gcdm) values (1, 'abc')");
+    DbQuery q(db, sql, params);
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), expected);
+}
+
+void TstDatabase::refusesValuesAColumnCannotHold()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, db.exec("insert into t_qvclgcb (gcrq, sddm, hlbh) values ('2024-01-01', 1, :0)",
+                         {QStringLiteral("1a")}));
+    db.exec("insert into t_qvclgcb (gcrq, sddm, hlbh) values ('2024-01-01', 1, :0)",
+            {QStringLiteral("12")});
+    DbQuery q(db, "select hlbh from t_qvclgcb");
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), 12);
+    QVERIFY(!q.next());
+}
+
+void TstDatabase::schemaStatementsRunTwice()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    const QString createLog = "create table t_log (logtime varchar(19),czfs varchar(50),cznr "
+                              "memo,czr varchar(20))";
+    QVERIFY(db.tryExec(createLog));
+    QVERIFY(!db.tryExec(createLog));
+    // The template already carries czsj; adding it again fails quietly.
+    QVERIFY(!db.tryExec("alter table t_qvclgcb add czsj varchar(19) "));
+    QVERIFY(db.hasColumn("T_QVCLGCB", "CZSJ"));
+    QVERIFY(db.hasColumn("t_log", "cznr"));
+    db.exec("insert into t_log values ('2024-01-01 00:00:00', 'k', :0, 'HOST')",
+            {QString(5000, u'长')});
+}
+
+void TstDatabase::transactionRollsBackUnlessCommitted()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    try {
+        platform::DbTransaction tx(db);
+        db.exec("insert into tc_gcdm (dmdm, gcdm) values (1, 'a')");
+        db.exec("insert into t_qvclgcb (hlbh) values ('x')");
+        tx.commit();
+    } catch (const DbError&) {
+    }
+    DbQuery q(db, "select count(*) from tc_gcdm");
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), 0);
+    {
+        platform::DbTransaction tx(db);
+        db.exec("insert into tc_gcdm (dmdm, gcdm) values (1, 'a')");
+        tx.commit();
+    }
+    DbQuery again(db, "select count(*) from tc_gcdm");
+    QVERIFY(again.next());
+    QCOMPARE(again.integer(0), 1);
+}
+
+void TstDatabase::reopensOnNextUseAfterPointing()
+{
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    folder.addSection("b");
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("a.mdb"));
+    db.exec("insert into t_yhxx (id, Dmmc) values (1, 'a')");
+    QVERIFY(db.connected());
+    db.pointAt(folder.file("b.mdb"));
+    QVERIFY(!db.connected());
+    DbQuery q(db, "select count(*) from t_yhxx");
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), 0);
+}
+
+void TstDatabase::missingFileIsAnErrorAndNotCreated()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("none.mdb"));
+    QVERIFY_THROWS_EXCEPTION(DbError, db.exec("select 1"));
+    QVERIFY(!QFile::exists(folder.file("none.mdb")));
+}
+
+void TstDatabase::copyHoldsEveryCommittedRow()
+{
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("a.mdb"));
+    db.exec("insert into t_gcdatetime (StartDate) values ('2024-01-01')");
+    // The connection stays open: a whole-file copy must still see the row.
+    QVERIFY(platform::copyWholeFile(folder.file("a.mdb"), folder.file("copy.mdb")));
+    QVERIFY(!platform::copyWholeFile(folder.file("a.mdb"), folder.file("copy.mdb")));
+    DbConnection copy(QStringLiteral("c"));
+    copy.pointAt(folder.file("copy.mdb"));
+    DbQuery q(copy, "select StartDate from t_gcdatetime");
+    QVERIFY(q.next());
+    QCOMPARE(q.text(0), QStringLiteral("2024-01-01"));
+}
+
+void TstDatabase::locateFindsFirstMatchingRow()
+{
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    DbQuery q(db, "select sddm, sdfw from tc_gcsd order by sddm");
+    QVERIFY(q.locate("sdfw", "09~10"));
+    QCOMPARE(q.integer("sddm"), 10);
+    QVERIFY(!q.locate("sdfw", "24~25"));
+}
+
+QTEST_GUILESS_MAIN(TstDatabase)
+#include "tst_database.moc"
