@@ -76,7 +76,16 @@ void dropMissingSections(DbConnection& registry, const QString& dataPath,
 
 QString sectionFile(const QString& dataPath, const QString& name)
 {
-    return dataPath + name + QStringLiteral(".mdb");
+    const QString wanted = name + QStringLiteral(".mdb");
+    if (QFileInfo::exists(dataPath + wanted))
+        return dataPath + wanted;
+    // Section names ignore letter case, and so did the file system they came from: a
+    // registered "b" is the file B.MDB.
+    const QStringList entries = QDir(dataPath).entryList({wanted}, QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dataPath + entry;
+    return dataPath + wanted;
 }
 
 } // namespace observation

@@ -35,7 +35,8 @@ void dropMissingSections(platform::DbConnection& registry, const QString& dataPa
 
 inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失，是否从断面列表中删除？");
 
-// The file of a section: DataPath + name + ".mdb".
+// The file of a section: DataPath + name + ".mdb", or the existing file whose name differs
+// from that only in letter case.
 QString sectionFile(const QString& dataPath, const QString& name);
 
 } // namespace observation
