@@ -1,5 +1,7 @@
 #include "platform/filecopy.h"
 
+#include "platform/database.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,6 +15,13 @@ bool copyWholeFile(const QString& source, const QString& target)
         return true;
     QFile::remove(target);
     return false;
+}
+
+bool copyDatabaseFile(DbConnection& sourceConnection, const QString& source,
+                      const QString& target)
+{
+    sourceConnection.disconnect();
+    return copyWholeFile(source, target);
 }
 
 } // namespace platform
