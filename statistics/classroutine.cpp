@@ -1,0 +1,51 @@
+// The length-class routines (tj_avgcd, tj_Yearavgcd): natural counts per class of the
+// section's set, then the three shares.
+#include "platform/database.h"
+#include "statistics/accumulation.h"
+#include "statistics/routinetransaction.h"
+#include "statistics/statisticsengine.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace statistics {
+
+void StatisticsEngine::byClass(const Scope& scope)
+{
+    const std::vector<int> classes =
+        codes(QStringLiteral("select cddm from tc_cbcd where cdlx = :0 order by cddm"), m_cdlx);
+    QHash<int, size_t> position;
+    for (size_t i = 0; i < classes.size(); ++i)
+        position.insert(classes[i], i);
+    std::vector<float> n(classes.size()), nu(classes.size());
+
+    auto pass = [&](const Task& task, bool up, std::vector<float>& natural) {
+        platform::DbQuery q(m_db, taskSelect(scope, task, {QStringLiteral("cddm")}, up));
+        while (q.next()) {
+            pump();
+            const auto it = position.constFind(q.integer(QStringLiteral("cddm")));
+            if (it != position.constEnd())
+                accumulate(natural[*it], q.number(QStringLiteral("n")));
+        }
+    };
+    const std::vector<Task> tasks = tasksOf(scope);
+    for (const Task& task : tasks) {
+        pass(task, false, n);
+        pass(task, true, nu);
+    }
+    const int d = dayCount(tasks);
+
+    const QString table = scope.table(QStringLiteral("tj_avgcd"));
+    RoutineTransaction transaction(m_db);
+    const QString sql = QStringLiteral("insert into %1 (cddm, avgcd, avgUpcd, avgDowncd, sddm, "
+                                      "YearMonth) values (:0, :1, :2, :3, :4, :5)")
+                            .arg(table);
+    for (size_t i = 0; i < classes.size(); ++i)
+        insert(sql, {classes[i], average(n[i], d), average(nu[i], d), downAverage(n[i], nu[i], d),
+                     scope.sddm, scope.key});
+    shares(scope, QStringLiteral("tj_avgcd"), QStringLiteral("cddm"),
+           {"avgcd", "avgUpcd", "avgDowncd"}, {"percentcd", "percentUpcd", "percentDowncd"});
+    transaction.commit();
+}
+
+} // namespace statistics

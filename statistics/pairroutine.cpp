@@ -1,0 +1,59 @@
+// The type x length-class routines (tj_avgcxcd, tj_Yearavgcxcd): natural counts per pair of
+// the section's sets, types outside and classes inside; no shares.
+#include "platform/database.h"
+#include "statistics/accumulation.h"
+#include "statistics/routinetransaction.h"
+#include "statistics/statisticsengine.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace statistics {
+
+void StatisticsEngine::byPair(const Scope& scope)
+{
+    const std::vector<int> types =
+        codes(QStringLiteral("select cxdm from tc_cx where cxlx = :0 order by cxdm"), m_cxlx);
+    const std::vector<int> classes =
+        codes(QStringLiteral("select cddm from tc_cbcd where cdlx = :0 order by cddm"), m_cdlx);
+    QHash<int, size_t> typeAt, classAt;
+    for (size_t i = 0; i < types.size(); ++i)
+        typeAt.insert(types[i], i);
+    for (size_t j = 0; j < classes.size(); ++j)
+        classAt.insert(classes[j], j);
+    // [type position][class position]
+    std::vector<std::vector<float>> n(types.size(), std::vector<float>(classes.size()));
+    auto nu = n;
+
+    auto pass = [&](const Task& task, bool up, std::vector<std::vector<float>>& natural) {
+        platform::DbQuery q(
+            m_db, taskSelect(scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")}, up));
+        while (q.next()) {
+            pump();
+            const auto t = typeAt.constFind(q.integer(QStringLiteral("cxdm")));
+            const auto c = classAt.constFind(q.integer(QStringLiteral("cddm")));
+            if (t != typeAt.constEnd() && c != classAt.constEnd())
+                accumulate(natural[*t][*c], q.number(QStringLiteral("n")));
+        }
+    };
+    const std::vector<Task> tasks = tasksOf(scope);
+    for (const Task& task : tasks) {
+        pass(task, false, n);
+        pass(task, true, nu);
+    }
+    const int d = dayCount(tasks);
+
+    const QString table = scope.table(QStringLiteral("tj_avgcxcd"));
+    RoutineTransaction transaction(m_db);
+    const QString sql = QStringLiteral("insert into %1 (cxdm, cddm, avgcxcd, avgUpcxcd, "
+                                      "avgDowncxcd, sddm, YearMonth) values "
+                                      "(:0, :1, :2, :3, :4, :5, :6)")
+                            .arg(table);
+    for (size_t i = 0; i < types.size(); ++i)
+        for (size_t j = 0; j < classes.size(); ++j)
+            insert(sql, {types[i], classes[j], average(n[i][j], d), average(nu[i][j], d),
+                         downAverage(n[i][j], nu[i][j], d), scope.sddm, scope.key});
+    transaction.commit();
+}
+
+} // namespace statistics

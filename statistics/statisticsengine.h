@@ -1,0 +1,103 @@
+// The statistics engine: month, slot and year averages of one section database, written into
+// its tj_ tables, with the shares of the ship-type and length-class tables.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace platform {
+class DbConnection;
+}
+namespace observation {
+struct TaskWindow;
+}
+
+namespace statistics {
+
+// The six all-ships values as shown in the window, in the order through, standard through,
+// up, standard up, down, standard down.
+using AverageTexts = std::array<QString, 6>;
+
+class StatisticsEngine {
+public:
+    // The connection points at the section database; the sets are its t_yhxx cxlx and cdlx.
+    StatisticsEngine(platform::DbConnection& connection, int sectionCxlx, int sectionCdlx);
+
+    void setSectionSets(int sectionCxlx, int sectionCdlx);
+    int sectionCxlx() const { return m_cxlx; }
+    int sectionCdlx() const { return m_cdlx; }
+
+    // Runs pending window events between groups, inserts and share updates.
+    void setPendingEvents(std::function<void()> pump) { m_pump = std::move(pump); }
+    // Receives the six texts of a whole-day all-ships routine before its row is inserted.
+    void setAveragesShown(std::function<void(const AverageTexts&)> shown)
+    {
+        m_shown = std::move(shown);
+    }
+
+    // Month 'yyyy-MM', whole day (sddm 0). The all-ships routine returns its six texts.
+    AverageTexts TjOnMonthAVG(const QString& yearMonth);
+    void TjOnMonthCX(const QString& yearMonth);
+    void TjOnMonthCD(const QString& yearMonth);
+    void TjOnMonthCXCD(const QString& yearMonth);
+    // Month, one slot 1..24.
+    void TjOnSddmAVG(const QString& yearMonth, int sddm);
+    void TjOnSddmCX(const QString& yearMonth, int sddm);
+    void TjOnSddmCD(const QString& yearMonth, int sddm);
+    void TjOnSddmCXCD(const QString& yearMonth, int sddm);
+    // Year 'yyyy', whole day.
+    AverageTexts TjOnYearAVG(const QString& year);
+    void TjOnYearCX(const QString& year);
+    void TjOnYearCD(const QString& year);
+    void TjOnYearCXCD(const QString& year);
+    // Year, one slot.
+    void TjOnYearSDAVG(const QString& year, int sddm);
+    void TjOnYearSDCX(const QString& year, int sddm);
+    void TjOnYearSDCD(const QString& year, int sddm);
+    void TjOnYearSDCXCD(const QString& year, int sddm);
+
+private:
+    // What a call works on: the period key, the slot (0 the whole day) and month or year.
+    struct Scope {
+        QString key;
+        int sddm = 0;
+        bool year = false;
+        QString table(const QString& monthTable) const;
+    };
+    struct Task {
+        QString startDate;
+        int startTime = 0;
+        QString endDate;
+        int endTime = 0;
+        int tjDate = 0;
+    };
+
+    AverageTexts allShips(const Scope& scope);
+    void byType(const Scope& scope);
+    void byClass(const Scope& scope);
+    void byPair(const Scope& scope);
+    void shares(const Scope& scope, const QString& monthTable, const QString& codeColumn,
+                const std::vector<QString>& valueColumns, const std::vector<QString>& shareColumns);
+
+    std::vector<Task> tasksOf(const Scope& scope);
+    std::vector<int> codes(const QString& sql, int set);
+    // Records of a task: sums of 记录数 and 记录数 x cdstd per group of `groupColumns`
+    // (the record date goes first in month routines); upOnly adds hxmc = '上水'.
+    QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns,
+                       bool upOnly) const;
+    // The day count: the sum of tjDate, a zero sum counting as one.
+    static int dayCount(const std::vector<Task>& tasks);
+    void insert(const QString& sql, const QVariantList& params);
+    void pump() const;
+
+    platform::DbConnection& m_db;
+    int m_cxlx;
+    int m_cdlx;
+    std::function<void()> m_pump;
+    std::function<void(const AverageTexts&)> m_shown;
+};
+
+} // namespace statistics
