@@ -67,6 +67,29 @@ public:
     // Ends the current entry (the first menu item during an entry).
     void EndEntry();
 
+    // Menu handlers (the menu bar); each runs the item's guards first.
+    void mmStartEndClick();
+    void mmLYDataClick();
+    void mmluruDFClick();
+    void mmluruBHSClick();
+    void TJ_1Click();
+    void TJ_DMJCClick();
+    void TJ_DMHZClick();
+    void TJ_GLHZClick();
+    void mmSetupGLCDClick();
+    void mmSetupZLCDClick();
+    void mmDatabaseOpenClick();
+    void N5Click();
+    void N6Click();
+    void mmDMdeleteClick();
+    void mmHelpMainClick();
+    void mmHelpAboutUsClick();
+    void mmHelpInternetClick();
+    void mmHelpAboutClick();
+    void mmCloseClick();
+    // True when a running process's executable name contains `name` (the Excel guard).
+    bool IsProcessRunning(const QString& name) const;
+
     // Start-up, timers and closing.
     void FormShow();
     void TimeTimer();

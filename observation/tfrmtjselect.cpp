@@ -1,0 +1,113 @@
+#include "observation/tfrmtjselect.h"
+
+#include "observation/sectionregistry.h"
+#include "observation/tfrmmain.h"
+#include "observation/windowdispatch.h"
+#include "platform/prompt.h"
+#include "platform/screenadaptation.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using observation::OpenRequest;
+using observation::Window;
+
+namespace {
+constexpr int kDesignWidth = 330;
+constexpr int kDesignHeight = 150;
+} // namespace
+
+TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmTjSelect"));
+    setWindowTitle(QStringLiteral("观测断面选择"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cbDmmc = new QComboBox(this);
+    cbDmmc->setObjectName(QStringLiteral("cbDmmc"));
+    cbDmmc->setEditable(true);
+    cbDmmc->setInsertPolicy(QComboBox::NoInsert);
+    bbtnconfirm = new QPushButton(QStringLiteral("确认"), this);
+    bbtnconfirm->setObjectName(QStringLiteral("bbtnconfirm"));
+    bbtnconfirm->setDefault(true);
+    bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
+    bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+    bbtnCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bbtnconfirm);
+    buttons->addWidget(bbtnCancel);
+    buttons->addStretch();
+    layout->addWidget(Label1);
+    layout->addWidget(cbDmmc);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    connect(bbtnconfirm, &QPushButton::clicked, this, &TFrmTjSelect::bbtnconfirmClick);
+    connect(bbtnCancel, &QPushButton::clicked, this, &TFrmTjSelect::bbtnCancelClick);
+    resize(kDesignWidth, kDesignHeight);
+    FormCreate();
+}
+
+void TFrmTjSelect::FormCreate() { platform::adaptToScreen(this, false); }
+
+void TFrmTjSelect::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFrmTjSelect::FormShow()
+{
+    try {
+        m_choices = observation::initialisedSections(FrmMain->AdoConnDatadll);
+    } catch (const platform::DbError& e) {
+        m_choices = {};
+        platform::prompt().error(e.text());
+    }
+    cbDmmc->clear();
+    cbDmmc->addItems(m_choices.names);
+    cbDmmc->setCurrentIndex(m_choices.names.indexOf(m_choices.last));
+    cbDmmc->setEditText(m_choices.last);
+    cbDmmc->setFocus();
+}
+
+void TFrmTjSelect::bbtnconfirmClick()
+{
+    const QString section = observation::chosenSection(m_choices, cbDmmc->currentText());
+    if (section.isEmpty())
+        return;
+    FrmMain->ADOConn.pointAt(observation::sectionFile(FrmMain->DataPath, section));
+    openModeWindow(section);
+    accept();
+}
+
+void TFrmTjSelect::openModeWindow(const QString& section)
+{
+    switch (Tag) {
+    case observation::PickStatistics:
+        observation::open(Window::Statistics,
+                          {this, 0, section,
+                           QStringLiteral("统计 —— ") + FrmMain->DataPath + section});
+        break;
+    case observation::PickMainStreamLengths:
+        observation::open(Window::LengthClassEditor, {this, 1, section});
+        break;
+    case observation::PickTributaryLengths:
+        observation::open(Window::LengthClassEditor, {this, 2, section});
+        break;
+    case observation::PickDataBrowser:
+        observation::open(Window::DataBrowser, {this, 0, section});
+        break;
+    case observation::PickAnnexReport:
+        observation::open(Window::ReportDialog, {this, 1, section});
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmTjSelect::bbtnCancelClick() { reject(); }
