@@ -1,0 +1,111 @@
+// The zip package of an Office Open XML workbook, held in memory part by part.
+#include "platform/spreadsheetpackage.h"
+
+#include "platform/spreadsheeterror.h"
+
+#include <QFile>
+#include <zip.h>
+
+namespace platform::xlsx {
+
+Package Package::read(const QString& path)
+{
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        throw SpreadsheetError(QStringLiteral("无法打开工作簿文件：%1").arg(path));
+    Package package;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_file_t* file = nullptr;
+        if (zip_stat_index(zip, i, 0, &st) == 0)
+            file = zip_fopen_index(zip, i, 0);
+        if (!file) {
+            zip_discard(zip);
+            throw SpreadsheetError(QStringLiteral("工作簿文件已损坏：%1").arg(path));
+        }
+        QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+        const zip_int64_t got = zip_fread(file, bytes.data(), st.size);
+        zip_fclose(file);
+        if (got != static_cast<zip_int64_t>(st.size)) {
+            zip_discard(zip);
+            throw SpreadsheetError(QStringLiteral("工作簿文件已损坏：%1").arg(path));
+        }
+        const QString name = QString::fromUtf8(st.name);
+        if (!name.endsWith(u'/'))
+            package.m_parts.emplace_back(name, bytes);
+    }
+    zip_discard(zip);
+    return package;
+}
+
+void Package::write(const QString& path) const
+{
+    int error = 0;
+    zip_t* zip =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+    for (const auto& [name, bytes] : m_parts) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), bytes.size(), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(zip, name.toUtf8().constData(), source,
+                                  ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                   : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            zip_discard(zip);
+            throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+        }
+        zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, 0);
+    }
+    // The buffers stay alive until here: zip_close reads them.
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+    }
+}
+
+bool Package::contains(const QString& name) const
+{
+    for (const auto& p : m_parts)
+        if (p.first == name)
+            return true;
+    return false;
+}
+
+QByteArray Package::part(const QString& name) const
+{
+    for (const auto& p : m_parts)
+        if (p.first == name)
+            return p.second;
+    return {};
+}
+
+void Package::setPart(const QString& name, const QByteArray& bytes)
+{
+    for (auto& p : m_parts)
+        if (p.first == name) {
+            p.second = bytes;
+            return;
+        }
+    m_parts.emplace_back(name, bytes);
+}
+
+void Package::removePart(const QString& name)
+{
+    std::erase_if(m_parts, [&](const auto& p) { return p.first == name; });
+}
+
+QStringList Package::names() const
+{
+    QStringList list;
+    for (const auto& p : m_parts)
+        list << p.first;
+    return list;
+}
+
+} // namespace platform::xlsx

@@ -1,0 +1,64 @@
+// One worksheet part of a workbook as an XML tree: its cells, columns, merged cells and the
+// insertion of a row.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+
+namespace platform::xlsx {
+
+// How parts are read: declarations and whitespace-only texts (a cell of spaces) are kept.
+constexpr unsigned kParse =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+// What one cell holds, as stored.
+struct StoredCell {
+    bool exists = false;
+    QString type;    // the t attribute: "", "n", "s", "inlineStr", "str", "b", "e"
+    QString value;   // <v>, or the text of an inline string
+    QString formula; // <f> without the leading '='
+    int style = 0;   // the s attribute
+};
+
+class Sheet {
+public:
+    // Throws SpreadsheetError when the part is no worksheet.
+    explicit Sheet(const QByteArray& xml);
+    // The part as it is to be saved, with its dimension brought up to date.
+    QByteArray xml();
+
+    StoredCell cell(int row, int column) const;
+    // Replace the value (and any formula) of a cell; the cell keeps its style, and a new cell
+    // takes the style of its row or column.
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value);
+
+    // Width in characters of the standard font, as Excel's ColumnWidth.
+    void setColumnWidth(int firstColumn, int lastColumn, double characters);
+    double columnWidth(int column) const;
+
+    // Inserts one row at `row`: that row and everything below move down by one, and the new
+    // row takes the styles, height and formulas of the row that moved. `name` is this sheet's
+    // name, for references that name it.
+    void insertRow(int row, const QString& name);
+    // Moves the references of this sheet's formulas into another sheet that got a row.
+    void followInsertion(const QString& otherSheet, int row);
+
+    QStringList mergedRanges() const;
+    QString dimension() const;
+    void setTabSelected(bool selected);
+
+private:
+    pugi::xml_node sheetData() const;
+    pugi::xml_node findRow(int row, bool create);
+    pugi::xml_node findCell(int row, int column, bool create);
+    int defaultStyle(pugi::xml_node row, int column) const;
+    void clearValue(pugi::xml_node cell);
+    void normalise();
+
+    pugi::xml_document m_doc;
+};
+
+} // namespace platform::xlsx
