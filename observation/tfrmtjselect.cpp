@@ -31,6 +31,8 @@ TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent)
     cbDmmc->setObjectName(QStringLiteral("cbDmmc"));
     cbDmmc->setEditable(true);
     cbDmmc->setInsertPolicy(QComboBox::NoInsert);
+    // An inline completion swallows Enter, which should reach the default button 确认.
+    cbDmmc->setCompleter(nullptr);
     bbtnconfirm = new QPushButton(QStringLiteral("确认"), this);
     bbtnconfirm->setObjectName(QStringLiteral("bbtnconfirm"));
     bbtnconfirm->setDefault(true);

@@ -1,0 +1,237 @@
+// The main menu: its items, the guards against a running entry and a running Excel, the
+// hidden shortcuts and what each item opens.
+#include "observation/tfrmmain.h"
+#include "programfolder.h"
+#include "scriptedprompt.h"
+#include "tst_menu_recorder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+const QString kExcel = QStringLiteral("为保证报表正常生成，请关闭其他Excel文件！");
+
+struct Fixture {
+    testing::ProgramFolder folder;
+    testing::PromptScope prompt;
+    testing::MenuRecorder recorder;
+    TFrmMain main{folder.path()};
+    Fixture() { main.FormShow(); }
+
+    QAction* item(const QString& name) { return main.findChild<QAction*>(name); }
+};
+
+QStringList captionsOf(const QList<QAction*>& actions, bool visibleOnly)
+{
+    QStringList out;
+    for (QAction* a : actions) {
+        if (!visibleOnly || a->isVisible())
+            out.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarShowsTheVisibleItemsInOrder();
+    void hiddenMenusKeepTheirItems();
+    void guardMatrix_data();
+    void guardMatrix();
+    void hiddenShortcutsWork_data();
+    void hiddenShortcutsWork();
+    void missingWindowShowsNotice();
+    void closeGoesThroughTheCloseQuery();
+};
+
+void TestMenu::menuBarShowsTheVisibleItemsInOrder()
+{
+    Fixture f;
+    QCOMPARE(captionsOf(f.main.menuBar()->actions(), true),
+             (QStringList{"录入观测数据", "浏览观测数据", "录入综合统计数据", "统计及统计浏览",
+                          "数据传送", "断面管理", "帮助", "退出"}));
+    auto sub = [&](const char* name) {
+        return captionsOf(f.main.findChild<QMenu*>(QString::fromLatin1(name))->actions(), false);
+    };
+    QCOMPARE(sub("mmluru"), (QStringList{"地方交通管理部门", "部海事管理部门"}));
+    QCOMPARE(sub("mmTJ"), (QStringList{"数据统计分析及浏览", "生成报表制度附表1—6",
+                                       "生成综合报表1—3", "生成综合报表5—6"}));
+    QCOMPARE(sub("mmDataTrans"), (QStringList{"上报/导出数据", "接收数据"}));
+    QCOMPARE(sub("mmHelp"),
+             (QStringList{"帮助文档", "-", "关于我们...", "Halvorsk主页", "-", "关于本系统..."}));
+    QCOMPARE(f.item("mmHelpMain")->shortcut(), QKeySequence(Qt::Key_F1));
+
+    // The first item follows the entry state.
+    f.main.setEntryInProgress(true);
+    QCOMPARE(f.main.mmStartEnd->text(), QStringLiteral("结束本次录入"));
+    f.main.setEntryInProgress(false);
+    QCOMPARE(f.main.mmStartEnd->text(), QStringLiteral("录入观测数据"));
+}
+
+void TestMenu::hiddenMenusKeepTheirItems()
+{
+    Fixture f;
+    QVERIFY(!f.item("mmSetup")->isVisible());
+    QVERIFY(!f.item("mmDataBase")->isVisible());
+    QCOMPARE(f.item("mmSetupGLCD")->text(), QStringLiteral("干流观测船长设置"));
+    QCOMPARE(f.item("mmSetupGLCD")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+O")));
+    QCOMPARE(f.item("mmSetupZLCD")->text(), QStringLiteral("支流观测船长设置"));
+    QCOMPARE(f.item("mmSetupZLCD")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+P")));
+    QCOMPARE(f.item("mmDatabaseOpen")->text(), QStringLiteral("打开数据库"));
+    QCOMPARE(f.item("mmDatabaseOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
+}
+
+void TestMenu::guardMatrix_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<bool>("excel");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opened");
+
+    const QString browse = QStringLiteral("录入数据在进行中,不能进行浏览");
+    const QString stats = QStringLiteral("录入数据在进行中,不能进行统计");
+    const QString settings = QStringLiteral("录入数据在进行中,不能进行系统设置");
+    const QString none;
+    struct Row {
+        const char* item;
+        QString idle, entry, excel, excelEntry; // a message, or ">" and what opens
+    };
+    const QList<Row> rows = {
+        {"mmLYData", ">picker 4 选择要浏览的观测断面：", browse, ">picker 4 选择要浏览的观测断面：",
+         browse},
+        {"TJ_1", ">picker 1 选择要统计的断面：", stats, ">picker 1 选择要统计的断面：", stats},
+        {"TJ_DMJC", ">picker 5 选择要生成报表的断面：", stats, kExcel, kExcel},
+        {"TJ_DMHZ", ">ReportDialog 2", "录入数据在进行中,不能生成综合报表", kExcel, kExcel},
+        {"TJ_GLHZ", ">ReportDialog 3", ">ReportDialog 3", kExcel, kExcel},
+        {"mmluruDF", ">SurveyEntry 1", ">SurveyEntry 1", ">SurveyEntry 1", ">SurveyEntry 1"},
+        {"mmluruBHS", ">SurveyEntry 2", ">SurveyEntry 2", ">SurveyEntry 2", ">SurveyEntry 2"},
+        {"mmSetupGLCD", ">picker 2 选择要进行设置的断面：", settings,
+         ">picker 2 选择要进行设置的断面：", settings},
+        {"mmSetupZLCD", ">picker 3 选择要进行设置的断面：", settings,
+         ">picker 3 选择要进行设置的断面：", settings},
+        {"mmDatabaseOpen", ">DatabaseFile 0", "录入数据在进行中,不能打开数据库", ">DatabaseFile 0",
+         "录入数据在进行中,不能打开数据库"},
+        {"N5", ">Export 0", "录入数据在进行中,不能上报/导出数据", ">Export 0",
+         "录入数据在进行中,不能上报/导出数据"},
+        {"N6", ">Import 0", "录入数据在进行中,不能接收数据", ">Import 0",
+         "录入数据在进行中,不能接收数据"},
+        {"mmDMdelete", ">SectionManagement 0", "录入数据在进行中,不能进行断面管理",
+         ">SectionManagement 0", "录入数据在进行中,不能进行断面管理"},
+        {"mmHelpAbout", ">FrmAbout", ">FrmAbout", ">FrmAbout", ">FrmAbout"},
+        {"mmHelpAboutUs", ">FrmAboutUs", ">FrmAboutUs", ">FrmAboutUs", ">FrmAboutUs"},
+    };
+    for (const Row& row : rows) {
+        const QList<std::tuple<const char*, bool, bool, QString>> states = {
+            {"idle", false, false, row.idle},
+            {"entry", true, false, row.entry},
+            {"excel", false, true, row.excel},
+            {"excel+entry", true, true, row.excelEntry},
+        };
+        for (const auto& [state, entry, excel, outcome] : states) {
+            const bool opens = outcome.startsWith(u'>');
+            QTest::addRow("%s %s", row.item, state)
+                << QString::fromLatin1(row.item) << entry << excel
+                << (opens ? none : outcome) << (opens ? outcome.mid(1) : none);
+        }
+    }
+}
+
+void TestMenu::guardMatrix()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, entry);
+    QFETCH(bool, excel);
+    QFETCH(QString, message);
+    QFETCH(QString, opened);
+
+    Fixture f;
+    f.main.setEntryInProgress(entry);
+    f.recorder.excelRunning = excel;
+    f.main.ADOConn.pointAt(f.folder.file(QStringLiteral("task.mdb")));
+
+    f.item(item)->trigger();
+
+    QCOMPARE(f.prompt->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(f.prompt->messages.first().kind, testing::PromptMessage::Information);
+    QCOMPARE(f.recorder.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+    // Only the three report items ask whether Excel runs.
+    const bool reportItem = item.startsWith(QStringLiteral("TJ_DM")) || item == "TJ_GLHZ";
+    QCOMPARE(f.recorder.processNames,
+             reportItem ? QStringList{QStringLiteral("EXCEL.EXE")} : QStringList());
+    // The menu itself never moves the section connection.
+    QCOMPARE(f.main.ADOConn.file(), f.folder.file(QStringLiteral("task.mdb")));
+}
+
+void TestMenu::hiddenShortcutsWork_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("opened");
+
+    QTest::newRow("O idle") << int(Qt::Key_O) << false << QString()
+                            << QStringLiteral("picker 2 选择要进行设置的断面：");
+    QTest::newRow("P idle") << int(Qt::Key_P) << false << QString()
+                            << QStringLiteral("picker 3 选择要进行设置的断面：");
+    QTest::newRow("Q idle") << int(Qt::Key_Q) << false << QString()
+                            << QStringLiteral("DatabaseFile 0");
+    QTest::newRow("O entry") << int(Qt::Key_O) << true
+                             << QStringLiteral("录入数据在进行中,不能进行系统设置") << QString();
+    QTest::newRow("P entry") << int(Qt::Key_P) << true
+                             << QStringLiteral("录入数据在进行中,不能进行系统设置") << QString();
+    QTest::newRow("Q entry") << int(Qt::Key_Q) << true
+                             << QStringLiteral("录入数据在进行中,不能打开数据库") << QString();
+}
+
+void TestMenu::hiddenShortcutsWork()
+{
+    QFETCH(int, key);
+    QFETCH(bool, entry);
+    QFETCH(QString, message);
+    QFETCH(QString, opened);
+
+    Fixture f;
+    f.main.show();
+    f.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.main));
+    f.main.setEntryInProgress(entry);
+
+    QTest::keyClick(&f.main, Qt::Key(key), Qt::ControlModifier | Qt::AltModifier);
+
+    QCOMPARE(f.prompt->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.recorder.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+}
+
+void TestMenu::missingWindowShowsNotice()
+{
+    Fixture f;
+    observation::setOpener(observation::Window::Export, {});
+    f.item("N5")->trigger();
+    QCOMPARE(f.prompt->texts(), QStringList{observation::kNotYetProvided});
+    QCOMPARE(f.recorder.opened, QStringList());
+}
+
+void TestMenu::closeGoesThroughTheCloseQuery()
+{
+    Fixture f;
+    f.main.show();
+    f.main.setEntryInProgress(true);
+    f.prompt->answers.enqueue(false);
+    f.item("mmClose")->trigger();
+    QCOMPARE(f.prompt->texts(), QStringList{QStringLiteral("是否确定已录入完毕，并退出？")});
+    QVERIFY(f.main.isVisible());
+
+    f.main.setEntryInProgress(false);
+    f.item("mmClose")->trigger();
+    QVERIFY(!f.main.isVisible());
+}
+
+QTEST_MAIN(TestMenu)
+#include "tst_menu.moc"
