@@ -2,6 +2,7 @@
 // program folder, the current task window and the entry panel, and runs the start-up scan.
 #pragma once
 
+#include "observation/entrycodes.h"
 #include "observation/taskwindow.h"
 #include "platform/database.h"
 
@@ -12,6 +13,10 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
+class QRadioButton;
+class RadioGroup;
+class RecordGridModel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -66,6 +71,16 @@ public:
     void OpenTaskSetup();
     // Ends the current entry (the first menu item during an entry).
     void EndEntry();
+    // Entry panel and record grid (tfrmmain_entry.cpp, tfrmmain_records.cpp).
+    // Stores `count` identical records in one transaction; false when nothing was stored.
+    bool GLDataSave(int count);
+    void bbtnGFindClick();
+    void bbtnGDeleteClick();
+    void btnUpdateLrrClick();
+    // Route number label, box and grid column: hidden for coastal sections.
+    void showRouteNumber(bool visible);
+    // The idle look of the panel, the memos, status panel 1 and the caption.
+    void showIdle();
 
     // Menu handlers (the menu bar); each runs the item's guards first.
     void mmStartEndClick();
@@ -106,6 +121,25 @@ public:
     QTableView* dbgt_qvclgcb = nullptr;
     QPlainTextEdit* memGLTJ = nullptr;
     QPlainTextEdit* memSE = nullptr;
+    QComboBox* cbWeather = nullptr;
+    QComboBox* cbWind = nullptr;
+    QComboBox* cbgcff = nullptr;
+    QComboBox* cbhlbh = nullptr;
+    QLabel* Label11 = nullptr;
+    RadioGroup* rgGhx = nullptr;
+    QLineEdit* edtGRGhx = nullptr;
+    RadioGroup* rgG1 = nullptr;
+    RadioGroup* rgG2 = nullptr;
+    RadioGroup* rgG3 = nullptr;
+    QLineEdit* edtGrg1 = nullptr;
+    RadioGroup* rgGcbDX = nullptr;
+    QLineEdit* edtGrgcbDX = nullptr;
+    QList<QRadioButton*> rbST; // rbST1 ... rbST9
+    QPushButton* bbtnGSave = nullptr;
+    QComboBox* cbLrr = nullptr;
+    QPushButton* btnUpdateLrr = nullptr;
+    QPushButton* bbtnGFind = nullptr;
+    QPushButton* bbtnGDelete = nullptr;
     QAction* mmStartEnd = nullptr;
     QAction* mmDatabaseOpen = nullptr;
     QTimer* Time = nullptr;
@@ -123,6 +157,18 @@ private:
     void createStatusBar();
     // True when the panel holds a slot text, a direction, a ship type and a length class.
     bool pendingRecordComplete() const;
+    // Entry panel: key protocol, digits of the code boxes, group choices.
+    void connectEntryPanel();
+    void codeBoxEntered(QLineEdit* box, bool entered);
+    void edtGRGhxKeyUp();
+    void edtGrg1KeyUp();
+    void edtGrgcbDXKeyUp();
+    void shipTypeChosen(RadioGroup* group);
+    int sameTimeCount() const;
+    void writeRecordCount();
+
+    observation::EntryCodes m_codes;
+    RecordGridModel* m_gridModel = nullptr;
 
     QString m_programFolder;
     bool m_entryInProgress = false;

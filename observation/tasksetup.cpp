@@ -1,0 +1,181 @@
+#include "observation/tasksetup.h"
+
+#include "observation/sectionregistry.h"
+#include "platform/filecopy.h"
+#include "platform/textencoding.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace observation {
+
+using platform::DbConnection;
+using platform::DbError;
+using platform::DbQuery;
+
+namespace {
+
+qsizetype bytes(const QString& text) { return platform::gbkByteLength(text.trimmed()); }
+
+} // namespace
+
+bool isDecimalNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> taskDays(const QString& hours)
+{
+    const std::optional<int> h = wholeNumber(hours);
+    if (!h || *h <= 0 || *h % 24 != 0)
+        return std::nullopt;
+    return *h / 24;
+}
+
+bool endsInStartMonth(const TaskWindow& window)
+{
+    return window.endDate.left(7) == window.startDate.left(7);
+}
+
+bool isUsableSectionName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
+    for (QChar c : name)
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& now)
+{
+    using F = SetupField;
+    const bool coastal = f.typeIndex == kCoastalType;
+    const QString width = f.width.trimmed();
+    const QString channel = f.channelLength.trimmed();
+    if (!coastal && !width.isEmpty() && !isDecimalNumber(width))
+        return SetupRefusal{F::Width, QStringLiteral("断面宽度请填写数字！")};
+    if (!coastal && !channel.isEmpty() && !isDecimalNumber(channel))
+        return SetupRefusal{F::ChannelLength, QStringLiteral("断面航道里程请填写数字！")};
+    if (!wholeNumber(f.hours))
+        return SetupRefusal{F::Duration, QStringLiteral("本次观测延续时间必须为24的整数倍")};
+    if (bytes(f.name) > 100)
+        return SetupRefusal{F::Name, QStringLiteral("观测断面名称过长")};
+    if (bytes(f.unit) > 100)
+        return SetupRefusal{F::Unit, QStringLiteral("填报单位名称过长")};
+    if (bytes(f.unitHead) > 20)
+        return SetupRefusal{F::UnitHead, QStringLiteral("单位负责人名称过长")};
+    if (bytes(f.statisticsHead) > 20)
+        return SetupRefusal{F::StatisticsHead, QStringLiteral("统计负责人名称过长")};
+    if (bytes(f.observer) > 20)
+        return SetupRefusal{F::Observer, QStringLiteral("观测人名称过长")};
+    if (bytes(f.telephone) > 50)
+        return SetupRefusal{F::Telephone, QStringLiteral("联系电话过长")};
+    if (f.typeIndex < 0 || f.typeIndex >= kObservationTypes.size())
+        return SetupRefusal{F::Type, QStringLiteral("观测类型不能为空")};
+    if (f.name.trimmed().isEmpty())
+        return SetupRefusal{F::Name, QStringLiteral("观测断面名称不能为空")};
+    if (f.unit.trimmed().isEmpty())
+        return SetupRefusal{F::Unit, QStringLiteral("填报单位不能为空")};
+    if (f.unitHead.trimmed().isEmpty())
+        return SetupRefusal{F::UnitHead, QStringLiteral("单位负责人不能为空")};
+    if (f.statisticsHead.trimmed().isEmpty())
+        return SetupRefusal{F::StatisticsHead, QStringLiteral("统计负责人不能为空")};
+    if (f.observer.trimmed().isEmpty())
+        return SetupRefusal{F::Observer, QStringLiteral("填报人不能为空")};
+    const qsizetype phone = bytes(f.telephone);
+    if (phone < 6 || phone > 15)
+        return SetupRefusal{F::Telephone, QStringLiteral("填报电话有问题，请重新检查")};
+    if (f.slotIndex < 0)
+        return SetupRefusal{F::Slot, QStringLiteral("观测时段不能为空")};
+    const QString start = dateText(f.startDate);
+    const QString today = dateText(now.date());
+    if (start > today || (start == today && f.slotIndex > now.time().hour()))
+        return SetupRefusal{F::Slot, QStringLiteral("起始时间日期不能大于当前日期")};
+    const std::optional<int> days = taskDays(f.hours);
+    if (!days)
+        return SetupRefusal{F::Duration, QStringLiteral("观测的延续时间必须为24小时的整数倍")};
+    if (!endsInStartMonth(taskWindowFor(f.startDate, f.slotIndex + 1, *days)))
+        return SetupRefusal{F::Duration,
+                            QStringLiteral("观测任务不能延续到下个月，请重新填写延续时间")};
+    if (!isUsableSectionName(f.name.trimmed()))
+        return SetupRefusal{F::Name, QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; "
+                                                    "等字符")};
+    return std::nullopt;
+}
+
+QString findSectionFile(const QString& dataPath, const QString& name)
+{
+    if (name.isEmpty() || !isUsableSectionName(name))
+        return {};
+    const QString exact = sectionFile(dataPath, name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QString wanted = name + QStringLiteral(".mdb");
+    const QFileInfoList files = QDir(dataPath).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files)
+        if (file.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+            return file.filePath();
+    return {};
+}
+
+void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name)
+{
+    registry.disconnect();
+    const QString target = sectionFile(dataPath, name);
+    if (!platform::copyWholeFile(dataPath + QStringLiteral("Data.dll"), target))
+        throw DbError(QStringLiteral("无法建立断面数据库“%1”").arg(target));
+}
+
+void registerTaskSection(DbConnection& registry, DbConnection& section, const QString& dataPath,
+                         const QString& name, const QString& lastSection)
+{
+    DbQuery row(registry, QStringLiteral("select dmdm, iflast, ifinit from tc_gcdm where gcdm = :0"),
+                {name});
+    const bool exists = row.next();
+    const bool initialised = exists && row.boolean(QStringLiteral("ifinit"));
+    const bool last = exists && row.boolean(QStringLiteral("iflast"));
+    const QString clearLast = QStringLiteral("update tc_gcdm set iflast = false where gcdm = :0");
+    if (initialised) {
+        if (!last) {
+            registry.exec(clearLast, {lastSection});
+            registry.exec(QStringLiteral("update tc_gcdm set iflast = true where gcdm = :0"),
+                          {name});
+        }
+        const QString file = findSectionFile(dataPath, name);
+        section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
+        return;
+    }
+    QString file = findSectionFile(dataPath, name);
+    if (file.isEmpty()) {
+        createSectionDatabase(registry, dataPath, name);
+        file = sectionFile(dataPath, name);
+    }
+    section.pointAt(file);
+    if (!exists)
+        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm) values(:0,:1)"),
+                      {nextSectionNumber(registry), name});
+    registry.exec(clearLast, {lastSection});
+    registry.exec(QStringLiteral("update tc_gcdm set iflast = true, ifinit = true where gcdm = :0"),
+                  {name});
+}
+
+int sectionSlotCode(DbConnection& section, const QString& slotText)
+{
+    DbQuery timeSlots(section, QStringLiteral(" select * from tc_gcsd order by sddm "));
+    if (!timeSlots.locate(QStringLiteral("sdfw"), slotText))
+        throw DbError(QStringLiteral("观测时段“%1”不在时段表中").arg(slotText));
+    return timeSlots.integer(QStringLiteral("sddm"));
+}
+
+} // namespace observation

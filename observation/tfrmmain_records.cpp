@@ -1,0 +1,230 @@
+// The record side of the main window: the save of the keyed ship, the record grid of the task
+// with its count, the deletion of a record, the observer update and the end of an entry.
+#include "observation/radiogroup.h"
+#include "observation/recordgridmodel.h"
+#include "observation/recordstore.h"
+#include "observation/sectioninfo.h"
+#include "observation/tfrmmain.h"
+#include "observation/tfrmsetup.h"
+#include "platform/prompt.h"
+#include "platform/textencoding.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录：\n");
+} // namespace
+
+void TFrmMain::createRecordArea(QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    auto* layout = new QHBoxLayout(area);
+    auto* side = new QVBoxLayout;
+    bbtnGDelete = new QPushButton(QStringLiteral("删除"), area);
+    bbtnGDelete->setObjectName(QStringLiteral("bbtnGDelete"));
+    bbtnGFind = new QPushButton(area);
+    bbtnGFind->setObjectName(QStringLiteral("bbtnGFind"));
+    bbtnGFind->setVisible(false);
+    memGLTJ = new QPlainTextEdit(area);
+    memGLTJ->setObjectName(QStringLiteral("memGLTJ"));
+    memGLTJ->setReadOnly(true);
+    memSE = new QPlainTextEdit(area);
+    memSE->setObjectName(QStringLiteral("memSE"));
+    memSE->setReadOnly(true);
+    side->addWidget(bbtnGDelete);
+    side->addWidget(memGLTJ);
+    side->addWidget(memSE);
+
+    dbgt_qvclgcb = new QTableView(area);
+    dbgt_qvclgcb->setObjectName(QStringLiteral("dbgt_qvclgcb"));
+    m_gridModel = new RecordGridModel(this);
+    dbgt_qvclgcb->setModel(m_gridModel);
+    dbgt_qvclgcb->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgt_qvclgcb->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgt_qvclgcb->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgt_qvclgcb->setToolTip(QStringLiteral("选中某条数据进行删除"));
+    for (int i = 0; i < observation::kRecordGridWidths.size(); ++i)
+        dbgt_qvclgcb->setColumnWidth(i, observation::kRecordGridWidths[i]);
+    dbgt_qvclgcb->setColumnHidden(observation::kGridSnColumn, true);
+
+    layout->addLayout(side);
+    layout->addWidget(dbgt_qvclgcb, 1);
+    parent->layout()->addWidget(area);
+
+    connect(bbtnGDelete, &QPushButton::clicked, this, &TFrmMain::bbtnGDeleteClick);
+    connect(bbtnGFind, &QPushButton::clicked, this, [this] {
+        try {
+            bbtnGFindClick();
+        } catch (const platform::DbError& e) {
+            platform::prompt().error(e.text());
+        }
+    });
+    showIdle();
+}
+
+void TFrmMain::bbtnGSaveClick()
+{
+    const QString slotText = cbGSddm->currentText().trimmed();
+    observation::EntryChoice choice;
+    choice.slotCode = observation::slotCodeOf(m_codes.timeSlots, slotText);
+    choice.date = observation::dateText(dtpGDate->date());
+    choice.direction = rgGhx->itemIndex() >= 0;
+    choice.shipType = rgG1->itemIndex() >= 0 || rgG2->itemIndex() >= 0 || rgG3->itemIndex() >= 0;
+    choice.lengthClass = rgGcbDX->itemIndex() >= 0;
+    if (const auto refusal = observation::checkEntry(choice, taskWindow())) {
+        platform::prompt().information(refusal->message);
+        QWidget* focus = nullptr;
+        switch (refusal->focus) {
+        case observation::EntryField::Slot: focus = cbGSddm; break;
+        case observation::EntryField::Direction: focus = edtGRGhx; break;
+        case observation::EntryField::ShipType: focus = edtGrg1; break;
+        case observation::EntryField::LengthClass: focus = edtGrgcbDX; break;
+        case observation::EntryField::Unchanged: break;
+        }
+        if (focus && focus->isEnabled())
+            focus->setFocus();
+        return;
+    }
+    if (!GLDataSave(sameTimeCount()))
+        return;
+    rbST[0]->setChecked(true);
+    if (edtGRGhx->isEnabled())
+        edtGRGhx->setFocus();
+}
+
+bool TFrmMain::GLDataSave(int count)
+{
+    try {
+        const auto code = [](std::optional<int> value, const QString& what) {
+            if (!value)
+                throw platform::DbError(QStringLiteral("找不到%1的代码").arg(what));
+            return *value;
+        };
+        RadioGroup* type = rgG1->itemIndex() >= 0 ? rgG1 : rgG2->itemIndex() >= 0 ? rgG2 : rgG3;
+        observation::ObservationRecord record;
+        record.gcdm = SectionDmmc;
+        record.gcrq = observation::dateText(dtpGDate->date());
+        record.sddm = code(observation::slotCodeOf(m_codes.timeSlots, cbGSddm->currentText().trimmed()),
+                           QStringLiteral("观测时段"));
+        record.hxmc = observation::withoutKey(rgGhx->itemText());
+        record.cxdm = code(observation::shipTypeCodeOf(m_codes.shipTypes,
+                                                       observation::withoutKey(type->itemText())),
+                           QStringLiteral("船舶种类"));
+        record.cddm = code(observation::lengthClassCodeOf(
+                               m_codes.lengthClasses, observation::withoutKey(rgGcbDX->itemText())),
+                           QStringLiteral("船舶大小"));
+        record.lrr = SectionLrr;
+        record.weather = cbWeather->currentText().trimmed();
+        record.wind = cbWind->currentText().trimmed();
+        record.gcff = cbgcff->currentText().trimmed();
+        record.hlbh = cbhlbh->currentText().trimmed();
+
+        platform::DbTransaction transaction(ADOConn);
+        observation::insertRecords(ADOConn, record, count);
+        // Read inside the transaction; shown only once it is committed, so that a failed save
+        // leaves the grid as it was.
+        QList<QVariantList> rows =
+            observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+        transaction.commit();
+        m_gridModel->setRows(std::move(rows));
+        writeRecordCount();
+        return true;
+    } catch (const platform::DbError& e) {
+        platform::prompt().error(kSaveFailed + e.text());
+        return false;
+    }
+}
+
+void TFrmMain::bbtnGFindClick()
+{
+    m_gridModel->setRows(
+        observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx));
+    writeRecordCount();
+}
+
+void TFrmMain::writeRecordCount()
+{
+    memGLTJ->setPlainText(QStringLiteral("本次观测共有\n%1条记录").arg(m_gridModel->rowCount()));
+}
+
+void TFrmMain::bbtnGDeleteClick()
+{
+    if (!m_gridModel->isOpen() || m_gridModel->rowCount() == 0)
+        return;
+    if (!platform::prompt().question(QStringLiteral("确定要删除吗？")))
+        return;
+    const QModelIndex current = dbgt_qvclgcb->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    try {
+        observation::deleteRecord(ADOConn,
+                                  m_gridModel->cell(row, observation::kGridSnColumn).toInt());
+        bbtnGFindClick();
+    } catch (const platform::DbError& e) {
+        platform::prompt().error(e.text());
+    }
+}
+
+void TFrmMain::btnUpdateLrrClick()
+{
+    const QString observer = cbLrr->currentText().trimmed();
+    if (observer.isEmpty()) {
+        platform::prompt().information(observation::kObserverEmptyMessage);
+        return;
+    }
+    if (platform::gbkByteLength(observer) > 20) {
+        platform::prompt().notice(observation::kObserverTooLongMessage,
+                                  platform::PromptIcon::Question);
+        return;
+    }
+    try {
+        observation::updateObserver(ADOConn, observer);
+    } catch (const platform::DbError& e) {
+        platform::prompt().error(e.text());
+        return;
+    }
+    SectionLrr = observer;
+    showSectionInfo();
+}
+
+void TFrmMain::showRouteNumber(bool visible)
+{
+    Label11->setVisible(visible);
+    cbhlbh->setVisible(visible);
+    dbgt_qvclgcb->setColumnHidden(observation::kGridRouteColumn, !visible);
+}
+
+void TFrmMain::showIdle()
+{
+    m_gridModel->close();
+    memGLTJ->setPlainText(QStringLiteral("本次观测共有\n0条记录"));
+    memSE->setPlainText(QStringLiteral("本次录入开始日期\n0000-00-00\n本次录入开始时段\n00~00\n"
+                                       "本次录入延续时间\n0"));
+    if (!m_statusPanels.isEmpty())
+        m_statusPanels[1]->clear();
+    setWindowTitle(QStringLiteral("Sevrinta"));
+}
+
+void TFrmMain::OpenTaskSetup()
+{
+    TFrmSetup setup(this);
+    setup.exec();
+}
+
+void TFrmMain::EndEntry()
+{
+    if (!platform::prompt().question(QStringLiteral("确定结束本次数据录入？")))
+        return;
+    setEntryInProgress(false);
+    ADOConn.disconnect();
+    showIdle();
+}
