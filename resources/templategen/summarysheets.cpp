@@ -1,0 +1,108 @@
+// PrintHZ: the three summary forms, one row per section. Row 12 of 综合1 and row 11 of 综合2
+// and 综合3 are at once the data row and the footer row: the program inserts a row there for
+// each section (InsZ1 … InsZ3), which pushes the footer down, and the inserted row copies the
+// formats and the total formulas of that row.
+#include "sheets.h"
+
+namespace templategen {
+
+namespace {
+
+const char* const kNote = "注：各观测断面按全天日均流量逐行填报；合计与比重由本表自动计算。";
+
+void heading(Form& s, const std::string& title, const std::string& lastColumn,
+             const std::string& monthLabel, const std::string& monthRange, const char* unit,
+             const std::string& unitRange, const std::string& lineRange)
+{
+    s.height(1, 30);
+    s.merge("A1:" + lastColumn + "1", title, s.f.title);
+    s.merge(unitRange, unit, s.f.unit);
+    s.text(monthLabel, "统计月份：", s.f.label);
+    s.mergeBlank(monthRange, s.f.value);
+    // "填报单位：…" and "报出日期：…" are written whole by the program.
+    s.mergeBlank("B5:" + lineRange + "5", s.f.value);
+    s.mergeBlank("B6:" + lineRange + "6", s.f.value);
+}
+
+// 综合1: every section's whole-day standard counts by ship type.
+void summary1(lxw_workbook* book, const Formats& f, const Codes& codes)
+{
+    Form s(book, f, "综合1航道观测断面日均船舶流量（按船种分）");
+    const std::vector<Code> types = codes.types({11, 12, 13, 14, 15, 21, 22, 23, 31});
+    s.width("A:A", 5);
+    s.width("B:B", 16);
+    s.width("C:W", 8.5);
+    heading(s, "综合1  航道观测断面日均船舶流量（按船种分）", "W", "F3", "G3:H3",
+            "单位：标准船舶艘次/日", "T2:W2", "J");
+    s.merge("A7:A11", "序号", f.head);
+    s.merge("B7:B11", "观测断面", f.head);
+    s.merge("C7:C11", "双向合计", f.head);
+    s.merge("D7:M7", "上行", f.head);
+    s.merge("N7:W7", "下行", f.head);
+    s.merge("D8:D11", "上行合计", f.head);
+    shipTypeHeads(s, 5, 8, 11, types);
+    s.merge("N8:N11", "下行合计", f.head);
+    shipTypeHeads(s, 15, 8, 11, types);
+
+    // The totals stay empty in a row without counts, so the footer shows none.
+    s.blank("A12", f.integer);
+    s.blank("B12", f.text);
+    for (int c = 5; c <= 13; ++c) {
+        s.blank(at(col(c), 12), f.number);
+        s.blank(at(col(c + 10), 12), f.number);
+    }
+    s.formula("D12", "=IF(COUNT(E12:M12)=0,\"\",SUM(E12:M12))", f.total);
+    s.formula("N12", "=IF(COUNT(O12:W12)=0,\"\",SUM(O12:W12))", f.total);
+    s.formula("C12", "=IF(COUNT(E12:M12,O12:W12)=0,\"\",SUM(E12:M12,O12:W12))", f.total);
+    s.merge("A13:W13", kNote, f.note);
+    s.printSetup("A1:W13", 7, 11);
+    defineMacro(book, s, "InsZ1", 12);
+}
+
+// 综合2 and 综合3: the sections of one stream type, natural counts by length class.
+void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& name,
+                     const std::string& title, const std::vector<Code>& classes,
+                     const std::string& macro)
+{
+    Form s(book, f, name);
+    s.width("A:A", 5);
+    s.width("B:B", 16);
+    s.width("C:P", 10);
+    heading(s, title, "P", "D3", "E3:F3", "单位：艘次/日", "M2:P2", "H");
+    s.merge("A7:A10", "序号", f.head);
+    s.merge("B7:B10", "观测断面", f.head);
+    s.merge("C7:C10", "双向合计", f.head);
+    s.merge("D7:D10", "上行比重", f.head);
+    s.merge("E7:J7", "上行（船舶长度：米）", f.head);
+    s.merge("K7:P7", "下行（船舶长度：米）", f.head);
+    s.merge("E8:E10", "上行合计", f.head);
+    s.merge("K8:K10", "下行合计", f.head);
+    for (int i = 0; i < 5; ++i) {
+        s.merge(at(col(6 + i), 8) + ":" + at(col(6 + i), 10), classes[i].text, f.head);
+        s.merge(at(col(12 + i), 8) + ":" + at(col(12 + i), 10), classes[i].text, f.head);
+        s.blank(at(col(6 + i), 11), f.number);
+        s.blank(at(col(12 + i), 11), f.number);
+    }
+    s.blank("A11", f.integer);
+    s.blank("B11", f.text);
+    s.formula("E11", "=IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))", f.total);
+    s.formula("K11", "=IF(COUNT(L11:P11)=0,\"\",SUM(L11:P11))", f.total);
+    s.formula("C11", "=IF(COUNT(F11:J11,L11:P11)=0,\"\",SUM(F11:J11,L11:P11))", f.total);
+    s.formula("D11", "=IF(COUNT(C11)=0,\"\",IF(C11=0,0,N(E11)/C11))", f.share);
+    s.merge("A12:P12", kNote, f.note);
+    s.printSetup("A1:P12", 7, 10);
+    defineMacro(book, s, macro, 11);
+}
+
+} // namespace
+
+void summarySheets(lxw_workbook* book, const Formats& f, const Codes& codes)
+{
+    summary1(book, f, codes);
+    summaryByLength(book, f, "综合2干线航道观测断面日均船舶流量（按尺度分）",
+                    "综合2  干线航道观测断面日均船舶流量（按尺度分）", codes.lengthSet(1), "InsZ2");
+    summaryByLength(book, f, "综合3支流航道观测断面日均船舶流量（按尺度分）",
+                    "综合3  支流航道观测断面日均船舶流量（按尺度分）", codes.lengthSet(2), "InsZ3");
+}
+
+} // namespace templategen
