@@ -6,9 +6,13 @@
 #include "tst_menu_recorder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +26,11 @@ struct Fixture {
     Fixture() { main.FormShow(); }
 
     QAction* item(const QString& name) { return main.findChild<QAction*>(name); }
+};
+
+struct TaggedDialog : QDialog {
+    using QDialog::QDialog;
+    int Tag = 0;
 };
 
 QStringList captionsOf(const QList<QAction*>& actions, bool visibleOnly)
@@ -47,6 +56,9 @@ private slots:
     void hiddenShortcutsWork();
     void missingWindowShowsNotice();
     void closeGoesThroughTheCloseQuery();
+    void registeredWindowGetsTagAndCaption();
+    void showModalWaitsAndReleases_data();
+    void showModalWaitsAndReleases();
 };
 
 void TestMenu::menuBarShowsTheVisibleItemsInOrder()
@@ -231,6 +243,46 @@ void TestMenu::closeGoesThroughTheCloseQuery()
     f.main.setEntryInProgress(false);
     f.item("mmClose")->trigger();
     QVERIFY(!f.main.isVisible());
+}
+
+void TestMenu::registeredWindowGetsTagAndCaption()
+{
+    Fixture f;
+    observation::setOpener(observation::Window::SurveyEntry,
+                           observation::modalWindow<TaggedDialog>());
+    observation::setOpener(observation::Window::Export, observation::modalWindow<QDialog>());
+    QList<std::pair<int, QString>> seen;
+    f.recorder.onModal = [&seen](QWidget* window) {
+        const auto* tagged = dynamic_cast<TaggedDialog*>(window);
+        seen.append({tagged ? tagged->Tag : window->property("Tag").toInt(),
+                     window->windowTitle()});
+    };
+    f.item("mmluruBHS")->trigger();
+    observation::open(observation::Window::Export, {&f.main, 7, "A", "导出"});
+    QCOMPARE(seen, (QList<std::pair<int, QString>>{{2, QString()}, {7, "导出"}}));
+}
+
+void TestMenu::showModalWaitsAndReleases_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("dialog") << true;
+    QTest::newRow("plain window") << false;
+}
+
+void TestMenu::showModalWaitsAndReleases()
+{
+    QFETCH(bool, dialog);
+    QPointer<QWidget> window = dialog ? new QDialog : new QWidget;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        wasModal = modal == window;
+        if (modal)
+            modal->close();
+    });
+    observation::showModal(window);
+    QVERIFY(wasModal);
+    QVERIFY(!window);
 }
 
 QTEST_MAIN(TestMenu)
