@@ -1,0 +1,289 @@
+// Task rules, the setup checks in their order, the overlap check and the digit rules of the
+// code boxes, without windows.
+#include "observation/entrycodes.h"
+#include "observation/overlapcheck.h"
+#include "observation/tasksetup.h"
+
+#include "platform/database.h"
+#include "programfolder.h"
+#include "scriptedprompt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace observation;
+
+namespace {
+TaskRow task(const QString& start, int startSlot, const QString& end, int endSlot, int days)
+{
+    return {{start, startSlot, end, endSlot}, days};
+}
+
+// Every field valid; each row of the validation table spoils some of them.
+SetupForm validForm()
+{
+    SetupForm f;
+    f.name = QStringLiteral("甲断面");
+    f.typeIndex = 0;
+    f.width = QStringLiteral("120.5");
+    f.channelLength = QStringLiteral("3000");
+    f.unit = QStringLiteral("某某海事局");
+    f.unitHead = QStringLiteral("张三");
+    f.statisticsHead = QStringLiteral("李四");
+    f.observer = QStringLiteral("王五");
+    f.telephone = QStringLiteral("027-8888888");
+    f.startDate = QDate(2007, 3, 20);
+    f.slotIndex = 8;
+    f.hours = QStringLiteral("24");
+    return f;
+}
+
+using Spoil = std::function<void(SetupForm&)>;
+const QDateTime kNow(QDate(2007, 3, 31), QTime(10, 30));
+} // namespace
+
+Q_DECLARE_METATYPE(Spoil)
+
+class TstRecordingRules : public QObject {
+    Q_OBJECT
+private slots:
+    void taskEnd_data();
+    void taskEnd();
+    void validation_data();
+    void validation();
+    void overlap_data();
+    void overlap();
+    void overlapShowsItsMessage();
+    void shipTypeDigits_data();
+    void shipTypeDigits();
+    void keySuffix();
+};
+
+void TstRecordingRules::taskEnd_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("endDate");
+    QTest::addColumn<int>("endSlot");
+    QTest::addColumn<bool>("sameMonth");
+    QTest::newRow("slot 1, 24 h") << QDate(2007, 3, 5) << 1 << 1 << "2007-03-05" << 24 << true;
+    QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 1 << 2 << "2007-03-06" << 24 << true;
+    QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 9 << 1 << "2007-03-06" << 8 << true;
+    QTest::newRow("slot 9, 48 h") << QDate(2007, 3, 5) << 9 << 2 << "2007-03-07" << 8 << true;
+    QTest::newRow("last day, slot 1") << QDate(2007, 3, 31) << 1 << 1 << "2007-03-31" << 24
+                                      << true;
+    QTest::newRow("last day, slot 2") << QDate(2007, 3, 31) << 2 << 1 << "2007-04-01" << 1
+                                      << false;
+    QTest::newRow("leap day") << QDate(2008, 2, 28) << 1 << 2 << "2008-02-29" << 24 << true;
+}
+
+void TstRecordingRules::taskEnd()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, slot);
+    QFETCH(int, days);
+    QFETCH(QString, endDate);
+    QFETCH(int, endSlot);
+    QFETCH(bool, sameMonth);
+    const TaskWindow w = taskWindowFor(start, slot, days);
+    QCOMPARE(w.endDate, endDate);
+    QCOMPARE(w.endSlot, endSlot);
+    QCOMPARE(endsInStartMonth(w), sameMonth);
+}
+
+void TstRecordingRules::validation_data()
+{
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<int>("field"); // -1: accepted
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, Spoil spoil, int field, const char* message) {
+        QTest::newRow(name) << spoil << field << QString::fromUtf8(message);
+    };
+    const int ok = -1;
+    const auto F = [](SetupField f) { return int(f); };
+    const QString tenChinese = QString(10, QChar(0x4E2D));
+    row("valid", [](SetupForm&) {}, ok, "");
+    row("width not a number", [](SetupForm& f) { f.width = "12a"; }, F(SetupField::Width),
+        "断面宽度请填写数字！");
+    row("blank width", [](SetupForm& f) { f.width = "  "; }, ok, "");
+    row("coastal skips width", [](SetupForm& f) { f.typeIndex = 2; f.width = "x"; f.channelLength = "y"; },
+        ok, "");
+    row("channel not a number", [](SetupForm& f) { f.channelLength = "1..2"; },
+        F(SetupField::ChannelLength), "断面航道里程请填写数字！");
+    row("empty duration", [](SetupForm& f) { f.hours = ""; }, F(SetupField::Duration),
+        "本次观测延续时间必须为24的整数倍");
+    row("width before duration", [](SetupForm& f) { f.hours = ""; f.width = "w"; },
+        F(SetupField::Width), "断面宽度请填写数字！");
+    row("name 101 bytes", [](SetupForm& f) { f.name = QString(101, 'a'); }, F(SetupField::Name),
+        "观测断面名称过长");
+    row("unit 101 bytes", [](SetupForm& f) { f.unit = QString(101, 'a'); }, F(SetupField::Unit),
+        "填报单位名称过长");
+    row("head of unit 21 bytes", [](SetupForm& f) { f.unitHead = QString(21, 'a'); },
+        F(SetupField::UnitHead), "单位负责人名称过长");
+    row("head of statistics 21 bytes", [](SetupForm& f) { f.statisticsHead = QString(21, 'a'); },
+        F(SetupField::StatisticsHead), "统计负责人名称过长");
+    row("observer ten Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese; }, ok, "");
+    row("observer ten Chinese, blanks", [tenChinese](SetupForm& f) { f.observer = " " + tenChinese + " "; },
+        ok, "");
+    row("observer eleven Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese + "中"; },
+        F(SetupField::Observer), "观测人名称过长");
+    row("telephone 51 bytes", [](SetupForm& f) { f.telephone = QString(51, '1'); },
+        F(SetupField::Telephone), "联系电话过长");
+    row("telephone 50 bytes", [](SetupForm& f) { f.telephone = QString(50, '1'); },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row("telephone 16 bytes", [](SetupForm& f) { f.telephone = QString(16, '1'); },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row("telephone 5 bytes", [](SetupForm& f) { f.telephone = "12345"; },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row("telephone 6 bytes", [](SetupForm& f) { f.telephone = "123456"; }, ok, "");
+    row("no type", [](SetupForm& f) { f.typeIndex = -1; }, F(SetupField::Type),
+        "观测类型不能为空");
+    row("observer too long before no type", [tenChinese](SetupForm& f) { f.typeIndex = -1; f.observer = tenChinese + "中"; },
+        F(SetupField::Observer), "观测人名称过长");
+    row("no name", [](SetupForm& f) { f.name = " "; }, F(SetupField::Name),
+        "观测断面名称不能为空");
+    row("no unit", [](SetupForm& f) { f.unit = ""; }, F(SetupField::Unit), "填报单位不能为空");
+    row("no head of unit", [](SetupForm& f) { f.unitHead = ""; }, F(SetupField::UnitHead),
+        "单位负责人不能为空");
+    row("no head of statistics", [](SetupForm& f) { f.statisticsHead = ""; },
+        F(SetupField::StatisticsHead), "统计负责人不能为空");
+    row("no observer", [](SetupForm& f) { f.observer = ""; }, F(SetupField::Observer),
+        "填报人不能为空");
+    row("no slot", [](SetupForm& f) { f.slotIndex = -1; }, F(SetupField::Slot),
+        "观测时段不能为空");
+    row("tomorrow", [](SetupForm& f) { f.startDate = QDate(2007, 4, 1); f.slotIndex = 0; },
+        F(SetupField::Slot), "起始时间日期不能大于当前日期");
+    row("today, next hour", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 11; f.hours = "0"; },
+        F(SetupField::Slot), "起始时间日期不能大于当前日期");
+    row("duration 0", [](SetupForm& f) { f.hours = "0"; }, F(SetupField::Duration),
+        "观测的延续时间必须为24小时的整数倍");
+    row("duration 36", [](SetupForm& f) { f.hours = "36"; }, F(SetupField::Duration),
+        "观测的延续时间必须为24小时的整数倍");
+    row("duration -24", [](SetupForm& f) { f.hours = "-24"; }, F(SetupField::Duration),
+        "观测的延续时间必须为24小时的整数倍");
+    row("last day, slot 1", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 0; },
+        ok, "");
+    row("last day, slot 2", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 1; },
+        F(SetupField::Duration), "观测任务不能延续到下个月，请重新填写延续时间");
+    row("48 h into next month", [](SetupForm& f) { f.startDate = QDate(2007, 3, 30); f.slotIndex = 1; f.hours = "48"; },
+        F(SetupField::Duration), "观测任务不能延续到下个月，请重新填写延续时间");
+    row("name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
+    row("name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
+}
+
+void TstRecordingRules::validation()
+{
+    QFETCH(Spoil, spoil);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    SetupForm form = validForm();
+    spoil(form);
+    const std::optional<SetupRefusal> refusal = validateSetup(form, kNow);
+    if (field < 0) {
+        QVERIFY2(!refusal, qPrintable(refusal ? refusal->message : QString()));
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(int(refusal->field), field);
+    if (!message.isEmpty())
+        QCOMPARE(refusal->message, message);
+}
+
+void TstRecordingRules::overlap_data()
+{
+    QTest::addColumn<QList<TaskRow>>("stored");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("verdict");
+    const QString d = "2007-03-10", dm1 = "2007-03-09", d1 = "2007-03-11", d2 = "2007-03-12",
+                  d3 = "2007-03-13";
+    const auto v = [](OverlapVerdict x) { return int(x); };
+    QTest::newRow("no tasks") << QList<TaskRow>{} << 9 << 24 << v(OverlapVerdict::Free);
+    QTest::newRow("second point strictly inside")
+        << QList<TaskRow>{task(d1, 5, d2, 4, 1)} << 9 << 24 << v(OverlapVerdict::Overlap);
+    QTest::newRow("stored ends at the first point")
+        << QList<TaskRow>{task(dm1, 10, d, 9, 1)} << 9 << 24 << v(OverlapVerdict::Free);
+    QTest::newRow("same start, same length")
+        << QList<TaskRow>{task(d, 9, d1, 8, 1)} << 9 << 24 << v(OverlapVerdict::SameTask);
+    QTest::newRow("same start, stored longer")
+        << QList<TaskRow>{task(d, 9, d2, 8, 2)} << 9 << 24 << v(OverlapVerdict::Overlap);
+    QTest::newRow("same start, stored shorter")
+        << QList<TaskRow>{task(d, 9, d1, 8, 1)} << 9 << 48 << v(OverlapVerdict::Free);
+    QTest::newRow("same task at a later point wins")
+        << QList<TaskRow>{task(d2, 3, d3, 2, 1), task(d1, 8, d3, 7, 2)} << 9 << 48
+        << v(OverlapVerdict::SameTask);
+    QTest::newRow("without it the third point overlaps")
+        << QList<TaskRow>{task(d2, 3, d3, 2, 1)} << 9 << 48 << v(OverlapVerdict::Overlap);
+    QTest::newRow("slot 1: second point is slot 24 of the same day")
+        << QList<TaskRow>{task(d, 23, d1, 22, 1)} << 1 << 48 << v(OverlapVerdict::Overlap);
+    QTest::newRow("slot 1: points are not the last slots")
+        << QList<TaskRow>{task(d, 24, d1, 23, 1)} << 1 << 48 << v(OverlapVerdict::Free);
+    QTest::newRow("23 hours test the start only")
+        << QList<TaskRow>{task(d1, 5, d2, 4, 1)} << 9 << 23 << v(OverlapVerdict::Free);
+    QTest::newRow("negative hours") << QList<TaskRow>{} << 9 << -24
+                                    << v(OverlapVerdict::BadDuration);
+}
+
+void TstRecordingRules::overlap()
+{
+    QFETCH(QList<TaskRow>, stored);
+    QFETCH(int, slot);
+    QFETCH(int, hours);
+    QFETCH(int, verdict);
+    QCOMPARE(int(overlapVerdict(stored, slot, QStringLiteral("2007-03-10"), hours)), verdict);
+}
+
+void TstRecordingRules::overlapShowsItsMessage()
+{
+    // The import shows its own message through the same check.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(testing::shippedFile(QStringLiteral("Data.dll")), dir.filePath("a.mdb")));
+    QFile::setPermissions(dir.filePath("a.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+    platform::DbConnection db(QStringLiteral("check"));
+    db.pointAt(dir.filePath("a.mdb"));
+    insertTask(db, taskWindowFor(QDate(2007, 3, 11), 5, 1), 1);
+    testing::PromptScope prompt;
+    QVERIFY(!checkTaskOverlap(db, 9, QStringLiteral("2007-03-10"), 24, kAppendOverlapMessage));
+    QCOMPARE(prompt->texts(), QStringList{kAppendOverlapMessage});
+    QVERIFY(checkTaskOverlap(db, 9, QStringLiteral("2007-03-12"), 24, kSetupOverlapMessage));
+    QCOMPARE(prompt->messages.size(), 1);
+}
+
+void TstRecordingRules::shipTypeDigits_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("index");
+    // The shipped groups hold 5, 3 and 1 types.
+    QTest::newRow("0 客船") << 0 << 0 << 0;
+    QTest::newRow("4 船队") << 4 << 0 << 4;
+    QTest::newRow("5 渔船") << 5 << 1 << 0;
+    QTest::newRow("7 公务船") << 7 << 1 << 2;
+    QTest::newRow("8 其他船舶") << 8 << 2 << 0;
+    QTest::newRow("9 nothing") << 9 << -1 << -1;
+    QTest::newRow("91 nothing") << 91 << -1 << -1;
+}
+
+void TstRecordingRules::shipTypeDigits()
+{
+    QFETCH(int, number);
+    QFETCH(int, group);
+    QFETCH(int, index);
+    const std::optional<GroupItem> item = threeGroupItem(number, 5, 3, 1);
+    QCOMPARE(item ? item->group : -1, group);
+    QCOMPARE(item ? item->index : -1, index);
+}
+
+void TstRecordingRules::keySuffix()
+{
+    QCOMPARE(withoutKey(keyedItem(QStringLiteral("客船"), 0)), QStringLiteral("客船"));
+    QCOMPARE(withoutKey(QStringLiteral("≥180(10)")), QStringLiteral("≥180"));
+    QCOMPARE(withoutKey(QStringLiteral("A(B)(3)")), QStringLiteral("A(B)"));
+    QCOMPARE(singleGroupItem(7, 5), 4);
+    QCOMPARE(singleGroupItem(1, 2), 1);
+}
+
+QTEST_GUILESS_MAIN(TstRecordingRules)
+#include "tst_recording_rules.moc"
