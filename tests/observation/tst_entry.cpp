@@ -1,0 +1,416 @@
+// The entry panel: keying ships along the Enter chain with digits, the save with its checks,
+// the record grid and its count, deletion, the observer update, the end of an entry and the
+// close query with an entry in progress.
+#include "observation/recordgridmodel.h"
+#include "observation/sectioninfo.h"
+#include "tst_recording_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+const QColor kSkyBlue(166, 202, 240);
+
+bool skyBlue(RadioGroup* group) { return group->palette().color(QPalette::Window) == kSkyBlue; }
+
+// A task from 2007-03-05 slot 9 to 2007-03-06 slot 8; the clock stands at 2007-03-06 10:30.
+void startTask(Recording& r)
+{
+    QVERIFY(r.startTask());
+    r.prompt->messages.clear();
+}
+
+void typeInto(QWidget* box, const QString& keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(box, c.toLatin1());
+}
+
+// Chooses a complete record in the panel without the keyboard.
+void choose(TFrmMain& main, const QString& date, int slotIndex)
+{
+    main.dtpGDate->setDate(QDate::fromString(date, Qt::ISODate));
+    main.cbGSddm->setCurrentIndex(slotIndex);
+    main.rgGhx->setItemIndex(0);
+    main.rgG1->setItemIndex(1);
+    main.rgGcbDX->setItemIndex(2);
+}
+
+int records(Recording& r, const QString& where = QStringLiteral("1=1"))
+{
+    return r.count(QStringLiteral("长江一号"),
+                   QStringLiteral("select count(*) from t_qvclgcb where ") + where);
+}
+} // namespace
+
+class TstEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void keyingAlongTheEnterChain();
+    void shipTypeDigits_data();
+    void shipTypeDigits();
+    void singleGroupDigits_data();
+    void singleGroupDigits();
+    void taskWindowRefusal_data();
+    void taskWindowRefusal();
+    void checksInOrder();
+    void failedSaveStoresNothing();
+    void sectionWithoutSaveTime();
+    void deleteOneRecord();
+    void observerUpdate();
+    void endOfEntry();
+    void closeQuery_data();
+    void closeQuery();
+};
+
+void TstEntry::keyingAlongTheEnterChain()
+{
+    Recording r;
+    // Focus events, which colour the groups, reach an active window only.
+    r.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&r.main));
+    startTask(r);
+    TFrmMain& m = r.main;
+    QCOMPARE(m.rgG1->items(), (QStringList{"客船(0)", "普通货船(1)", "集装箱船(2)", "危险品船(3)",
+                                           "船队(4)"}));
+    QCOMPARE(m.rgG2->items(), (QStringList{"渔船(5)", "工程船(6)", "公务船(7)"}));
+    QCOMPARE(m.rgG3->items(), QStringList{"其他船舶(8)"});
+    QCOMPARE(m.rgGcbDX->items(),
+             (QStringList{"0～30(0)", "30～50(1)", "50～90(2)", "90～180(3)", "≥180(4)"}));
+    m.dtpGDate->setDate(QDate(2007, 3, 6));
+    m.cbGSddm->setCurrentIndex(7); // 07~08
+
+    m.dtpGDate->setFocus();
+    const QList<QWidget*> chain{m.dtpGDate, m.cbGSddm, m.cbWeather, m.cbWind, m.edtGRGhx};
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        QTest::keyClick(chain[i], Qt::Key_Return);
+        QCOMPARE(m.focusWidget(), chain[i + 1]);
+    }
+    QVERIFY(skyBlue(m.rgGhx));
+    typeInto(m.edtGRGhx, "1");
+    QCOMPARE(m.rgGhx->itemText(), QStringLiteral("下水(1)"));
+    QCOMPARE(m.edtGRGhx->text(), QString());
+    QTest::keyClick(m.edtGRGhx, Qt::Key_Return);
+    QCOMPARE(m.focusWidget(), m.edtGrg1);
+    QVERIFY(!skyBlue(m.rgGhx));
+    QVERIFY(skyBlue(m.rgG1) && skyBlue(m.rgG2) && skyBlue(m.rgG3));
+    typeInto(m.edtGrg1, "45");
+    QCOMPARE(m.rgG1->itemIndex(), -1);
+    QCOMPARE(m.rgG2->itemText(), QStringLiteral("渔船(5)"));
+    QTest::keyClick(m.edtGrg1, Qt::Key_Return);
+    QCOMPARE(m.focusWidget(), m.edtGrgcbDX);
+    QVERIFY(!skyBlue(m.rgG1));
+    QVERIFY(skyBlue(m.rgGcbDX));
+    typeInto(m.edtGrgcbDX, "7");
+    QCOMPARE(m.rgGcbDX->itemText(), QStringLiteral("≥180(4)"));
+    m.rbST[2]->setChecked(true);
+    QTest::keyClick(m.edtGrgcbDX, Qt::Key_Return);
+    QCOMPARE(m.focusWidget(), m.bbtnGSave);
+    QTest::keyClick(m.bbtnGSave, Qt::Key_Return);
+
+    QCOMPARE(r.prompt->texts(), QStringList{});
+    QCOMPARE(records(r, "gcdm='长江一号' and gcrq='2007-03-06' and sddm=8 and hxmc='下水' and "
+                        "cxdm=21 and cddm=5 and lrr='王五' and weather='晴' and wind='一级' and "
+                        "gcff='目测' and hlbh=1 and czsj='2007-03-06 10:30:00'"),
+             3);
+    QCOMPARE(r.count("长江一号", "select max(sn) - min(sn) from t_qvclgcb"), 2);
+    QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n3条记录"));
+    auto* model = qobject_cast<RecordGridModel*>(m.dbgt_qvclgcb->model());
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->cell(0, 2).toString(), QStringLiteral("07~08"));
+    QCOMPARE(model->cell(0, 4).toString(), QStringLiteral("渔船"));
+    QVERIFY(model->cell(0, 7).toInt() > model->cell(2, 7).toInt());
+    QVERIFY(m.rbST[0]->isChecked());
+    QCOMPARE(m.focusWidget(), m.edtGRGhx);
+    // Everything stays chosen for the next ship.
+    QCOMPARE(m.rgGhx->itemIndex(), 1);
+    QCOMPARE(m.rgG2->itemIndex(), 0);
+    QCOMPARE(m.rgGcbDX->itemIndex(), 4);
+
+    // The next ship differs only in its type: two keys and Enter to the button.
+    QTest::keyClick(m.edtGRGhx, Qt::Key_Return);
+    typeInto(m.edtGrg1, "0");
+    QTest::keyClick(m.edtGrg1, Qt::Key_Return);
+    QTest::keyClick(m.edtGrgcbDX, Qt::Key_Return);
+    QTest::keyClick(m.bbtnGSave, Qt::Key_Return);
+    QCOMPARE(records(r, "cxdm=11 and cddm=5 and hxmc='下水'"), 1);
+    QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n4条记录"));
+
+    // Method and route are off the chain: Enter there goes on to the wind.
+    QTest::keyClick(m.cbgcff, Qt::Key_Return);
+    QCOMPARE(m.focusWidget(), m.cbWind);
+    QTest::keyClick(m.rbST[4], Qt::Key_Return);
+    QCOMPARE(m.focusWidget(), m.bbtnGSave);
+}
+
+void TstEntry::shipTypeDigits_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QList<int>>("chosen"); // rgG1, rgG2, rgG3
+    QTest::addColumn<QString>("box");
+    QTest::newRow("4 船队") << "4" << QList<int>{4, -1, -1} << "";
+    QTest::newRow("5 clears group 1") << "45" << QList<int>{-1, 0, -1} << "";
+    QTest::newRow("7 公务船") << "7" << QList<int>{-1, 2, -1} << "";
+    QTest::newRow("8 其他船舶") << "58" << QList<int>{-1, -1, 0} << "";
+    QTest::newRow("9 nothing") << "9" << QList<int>{-1, -1, -1} << "9";
+    QTest::newRow("91 still nothing") << "91" << QList<int>{-1, -1, -1} << "91";
+    QTest::newRow("letters dropped") << "a.4" << QList<int>{4, -1, -1} << "";
+    QTest::newRow("9 keeps the choice") << "49" << QList<int>{4, -1, -1} << "9";
+}
+
+void TstEntry::shipTypeDigits()
+{
+    QFETCH(QString, keys);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QString, box);
+    Recording r;
+    startTask(r);
+    r.main.edtGrg1->setFocus();
+    typeInto(r.main.edtGrg1, keys);
+    QCOMPARE((QList<int>{r.main.rgG1->itemIndex(), r.main.rgG2->itemIndex(),
+                         r.main.rgG3->itemIndex()}),
+             chosen);
+    QCOMPARE(r.main.edtGrg1->text(), box);
+    if (!box.isEmpty()) {
+        QTest::keyClick(r.main.edtGrg1, Qt::Key_Backspace);
+        QCOMPARE(r.main.edtGrg1->text(), box.chopped(1));
+    }
+}
+
+void TstEntry::singleGroupDigits_data()
+{
+    QTest::addColumn<bool>("direction");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("index");
+    QTest::newRow("0 上水") << true << "0" << 0;
+    QTest::newRow("1 下水") << true << "1" << 1;
+    QTest::newRow("7 下水") << true << "7" << 1;
+    QTest::newRow("class 2") << false << "2" << 2;
+    QTest::newRow("class 7 is the last") << false << "7" << 4;
+}
+
+void TstEntry::singleGroupDigits()
+{
+    QFETCH(bool, direction);
+    QFETCH(QString, keys);
+    QFETCH(int, index);
+    Recording r;
+    startTask(r);
+    QLineEdit* box = direction ? r.main.edtGRGhx : r.main.edtGrgcbDX;
+    RadioGroup* group = direction ? r.main.rgGhx : r.main.rgGcbDX;
+    box->setFocus();
+    typeInto(box, keys);
+    QCOMPARE(group->itemIndex(), index);
+    QCOMPARE(box->text(), QString());
+}
+
+void TstEntry::taskWindowRefusal_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("slotIndex");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("start day, slot before") << "2007-03-05" << 7 << false;
+    QTest::newRow("start day, start slot") << "2007-03-05" << 8 << true;
+    QTest::newRow("end day, end slot") << "2007-03-06" << 7 << true;
+    QTest::newRow("end day, slot after") << "2007-03-06" << 8 << false;
+    QTest::newRow("day before") << "2007-03-04" << 20 << false;
+}
+
+void TstEntry::taskWindowRefusal()
+{
+    QFETCH(QString, date);
+    QFETCH(int, slotIndex);
+    QFETCH(bool, saved);
+    Recording r;
+    startTask(r);
+    choose(r.main, date, slotIndex);
+    r.main.bbtnGSaveClick();
+    QCOMPARE(records(r), saved ? 1 : 0);
+    QCOMPARE(r.prompt->texts(),
+             saved ? QStringList{} : QStringList{"观测日期时段不在当前观测时段内，不能进行保存"});
+}
+
+void TstEntry::checksInOrder()
+{
+    Recording r;
+    startTask(r);
+    TFrmMain& m = r.main;
+    choose(m, "2007-03-05", 10);
+    m.cbGSddm->setEditText(QString());
+    m.dtpGDate->setDate(QDate(2000, 1, 1));
+    m.bbtnGSave->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("请选择观测时段"));
+    QCOMPARE(m.focusWidget(), m.cbGSddm);
+    m.cbGSddm->setEditText(QStringLiteral("99~99"));
+    m.bbtnGSave->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("请选择观测时段"));
+
+    choose(m, "2007-03-05", 10);
+    m.rgGhx->setItemIndex(-1);
+    m.rgG1->setItemIndex(-1);
+    m.bbtnGSave->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("请选择航向"));
+    QCOMPARE(m.focusWidget(), m.edtGRGhx);
+    m.rgGhx->setItemIndex(0);
+    m.bbtnGSave->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("请选择船舶种类"));
+    QCOMPARE(m.focusWidget(), m.edtGrg1);
+    m.rgG3->setItemIndex(0);
+    m.rgGcbDX->setItemIndex(-1);
+    m.bbtnGSave->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("请选择船舶大小"));
+    QCOMPARE(m.focusWidget(), m.edtGrgcbDX);
+    QCOMPARE(r.prompt->messages.size(), 5);
+    QCOMPARE(records(r), 0);
+}
+
+void TstEntry::failedSaveStoresNothing()
+{
+    Recording r;
+    startTask(r);
+    TFrmMain& m = r.main;
+    choose(m, "2007-03-05", 10);
+    m.bbtnGSaveClick();
+    QCOMPARE(records(r), 1);
+    m.rbST[3]->setChecked(true);
+    m.cbhlbh->setEditText(QStringLiteral("2a"));
+    m.bbtnGSaveClick();
+    QCOMPARE(r.prompt->messages.size(), 1);
+    QCOMPARE(r.prompt->messages[0].kind, testing::PromptMessage::Error);
+    QCOMPARE(records(r), 1);
+    QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n1条记录"));
+    QVERIFY(m.rbST[3]->isChecked());
+    QCOMPARE(m.rgG1->itemIndex(), 1);
+    // Corrected, the same panel saves.
+    m.cbhlbh->setEditText(QStringLiteral(" 2 "));
+    m.bbtnGSaveClick();
+    QCOMPARE(records(r, "hlbh=2"), 4);
+    QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n5条记录"));
+}
+
+void TstEntry::sectionWithoutSaveTime()
+{
+    Recording r;
+    startTask(r);
+    {
+        platform::DbConnection db(QStringLiteral("schema"));
+        db.pointAt(r.file(QStringLiteral("长江一号")));
+        db.exec(QStringLiteral("alter table t_qvclgcb drop column czsj"));
+    }
+    choose(r.main, "2007-03-05", 10);
+    r.main.bbtnGSaveClick();
+    QCOMPARE(r.prompt->texts(), QStringList{});
+    QCOMPARE(records(r), 1);
+}
+
+void TstEntry::deleteOneRecord()
+{
+    Recording r;
+    r.main.bbtnGDeleteClick(); // before any task: nothing, no question
+    startTask(r);
+    r.main.bbtnGDeleteClick(); // empty grid: nothing
+    QCOMPARE(r.prompt->messages.size(), 0);
+    choose(r.main, "2007-03-05", 10);
+    r.main.bbtnGSaveClick();
+    r.main.rgG1->setItemIndex(3);
+    r.main.bbtnGSaveClick();
+    r.main.dbgt_qvclgcb->selectRow(1); // the older record
+    r.prompt->answers.enqueue(false);
+    r.main.bbtnGDelete->click();
+    QCOMPARE(records(r), 2);
+    r.prompt->answers.enqueue(true);
+    r.main.bbtnGDelete->click();
+    QCOMPARE(r.prompt->texts(), (QStringList{"确定要删除吗？", "确定要删除吗？"}));
+    QCOMPARE(records(r), 1);
+    QCOMPARE(records(r, "cxdm=14"), 1);
+    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n1条记录"));
+}
+
+void TstEntry::observerUpdate()
+{
+    Recording r;
+    startTask(r);
+    TFrmMain& m = r.main;
+    QCOMPARE(m.cbLrr->currentText(), QStringLiteral("王五"));
+    m.cbLrr->setEditText(QStringLiteral(" ") + QString(11, QChar(0x8D75)));
+    m.btnUpdateLrr->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("耍我？中国人的名字有这么长么？不能通过！"));
+    QCOMPARE(r.prompt->messages.last().icon, platform::PromptIcon::Question);
+    m.cbLrr->setEditText(QStringLiteral("  "));
+    m.btnUpdateLrr->click();
+    QCOMPARE(r.prompt->last(), QStringLiteral("联系人不能为空"));
+    QCOMPARE(m.SectionLrr, QStringLiteral("王五"));
+
+    m.cbLrr->setEditText(QStringLiteral(" ") + QString(10, QChar(0x8D75)) + QStringLiteral(" "));
+    m.btnUpdateLrr->click();
+    const QString ten(10, QChar(0x8D75));
+    QCOMPARE(m.SectionLrr, ten);
+    QCOMPARE(observation::readSectionInfo(m.ADOConn)->Lrr, ten);
+    QVERIFY(m.statusText(1).contains(ten));
+    choose(m, "2007-03-05", 10);
+    m.bbtnGSaveClick();
+    QCOMPARE(records(r, QStringLiteral("lrr='%1'").arg(ten)), 1);
+}
+
+void TstEntry::endOfEntry()
+{
+    Recording r;
+    startTask(r);
+    choose(r.main, "2007-03-05", 10);
+    r.main.bbtnGSaveClick();
+    r.prompt->answers.enqueue(false);
+    r.main.EndEntry();
+    QVERIFY(r.main.entryInProgress());
+    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n1条记录"));
+
+    r.prompt->answers.enqueue(true);
+    r.main.EndEntry();
+    QCOMPARE(r.prompt->texts(), (QStringList{"确定结束本次数据录入？", "确定结束本次数据录入？"}));
+    QVERIFY(!r.main.entryInProgress());
+    QVERIFY(!r.main.GXPanel->isEnabled());
+    QCOMPARE(r.main.mmStartEnd->text(), QStringLiteral("录入观测数据"));
+    QCOMPARE(r.main.dbgt_qvclgcb->model()->rowCount(), 0);
+    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n0条记录"));
+    QCOMPARE(r.main.memSE->toPlainText(),
+             QStringLiteral("本次录入开始日期\n0000-00-00\n本次录入开始时段\n00~00\n本次录入延续时间\n0"));
+    QCOMPARE(r.main.statusText(1), QString());
+    QCOMPARE(r.main.windowTitle(), QStringLiteral("Sevrinta"));
+    QVERIFY(!r.main.ADOConn.connected());
+    // The panel keeps its choices for the next task.
+    QCOMPARE(r.main.rgG1->itemIndex(), 1);
+}
+
+void TstEntry::closeQuery_data()
+{
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("stay") << QList<bool>{false} << false << 0;
+    QTest::newRow("close without saving") << QList<bool>{true, false} << true << 0;
+    QTest::newRow("close and save") << QList<bool>{true, true} << true << 1;
+}
+
+void TstEntry::closeQuery()
+{
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, closed);
+    QFETCH(int, saved);
+    Recording r;
+    startTask(r);
+    choose(r.main, "2007-03-05", 10);
+    for (bool a : answers)
+        r.prompt->answers.enqueue(a);
+    QCOMPARE(r.main.close(), closed);
+    QCOMPARE(records(r), saved);
+    QCOMPARE(r.prompt->answers.size(), 0);
+    if (closed)
+        QCOMPARE(r.prompt->messages.value(1).text, QStringLiteral("是否保存当前记录？"));
+}
+
+QTEST_MAIN(TstEntry)
+#include "tst_entry.moc"
