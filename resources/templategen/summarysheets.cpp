@@ -72,7 +72,7 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
     s.merge("A7:A10", "序号", f.head);
     s.merge("B7:B10", "观测断面", f.head);
     s.merge("C7:C10", "双向合计", f.head);
-    s.merge("D7:D10", "上行比重", f.head);
+    s.merge("D7:D10", "备注", f.head);
     s.merge("E7:J7", "上行（船舶长度：米）", f.head);
     s.merge("K7:P7", "下行（船舶长度：米）", f.head);
     s.merge("E8:E10", "上行合计", f.head);
@@ -88,7 +88,7 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
     s.formula("E11", "=IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))", f.total);
     s.formula("K11", "=IF(COUNT(L11:P11)=0,\"\",SUM(L11:P11))", f.total);
     s.formula("C11", "=IF(COUNT(F11:J11,L11:P11)=0,\"\",SUM(F11:J11,L11:P11))", f.total);
-    s.formula("D11", "=IF(COUNT(C11)=0,\"\",IF(C11=0,0,N(E11)/C11))", f.share);
+    s.blank("D11", f.text); // the footer's head of statistics goes here
     s.merge("A12:P12", kNote, f.note);
     s.printSetup("A1:P12", 7, 10);
     defineMacro(book, s, macro, 11);

@@ -1,0 +1,228 @@
+// The shipped report templates: their sheets, the cells that the report writers fill (present
+// with their formats, and empty), the totals of the columns that receive nothing, and the
+// row-insertion macros.
+#include "platform/spreadsheet.h"
+#include "platform/spreadsheetreference.h"
+#include "programfolder.h"
+#include "tst_spreadsheetcheck.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QtTest>
+
+using platform::Workbook;
+
+namespace {
+
+const QString kAnnex[] = {
+    QStringLiteral("附表1观测断面分时段日均标准船舶流量（按船种分）"),
+    QStringLiteral("附表2干线航道观测断面分时段日均船舶流量（按尺度分）"),
+    QStringLiteral("附表3支线航道观测断面分时段日均船舶流量（按尺度分）"),
+    QStringLiteral("附表4沿海观测断面分时段日均船舶流量（按尺度分）"),
+    QStringLiteral("附表5干线航道观测断面日均营运船舶流量（按船种和尺度分）"),
+    QStringLiteral("附表6支线航道观测断面日均营运船舶流量（按船种和尺度分）")};
+const QString kSummary[] = {QStringLiteral("综合1航道观测断面日均船舶流量（按船种分）"),
+                            QStringLiteral("综合2干线航道观测断面日均船舶流量（按尺度分）"),
+                            QStringLiteral("综合3支流航道观测断面日均船舶流量（按尺度分）")};
+const QString kSurvey[] = {QStringLiteral("综合5地方交通管理部门水上交通情况调查基本情况"),
+                           QStringLiteral("综合6部海事管理部门水上交通情况调查基本情况")};
+
+// "D10:L34 C2" -> every cell of the ranges.
+QStringList cells(const QString& spec)
+{
+    QStringList list;
+    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList ends = part.split(u':');
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        platform::xlsx::parseCell(ends.first(), &r1, &c1);
+        platform::xlsx::parseCell(ends.last(), &r2, &c2);
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                list << platform::xlsx::cellAddress(r, c);
+    }
+    return list;
+}
+
+// Header cells, footer cells and the data columns of an annex sheet with its grid.
+QString annexByLength(int top)
+{
+    const int first = top + 6, last = first + 24, ft = first + 25;
+    const auto r = [](const QString& a, int row) { return a + QString::number(row); };
+    QString grid;
+    for (const char* span : {"E%1:H%2", "J%1:J%2", "L%1:O%2", "Q%1:Q%2"})
+        grid += QString::fromLatin1(span).arg(first).arg(last) + u' ';
+    return grid + QStringList{r("G", top), r("C", top), r("C", top + 1), r("D", top + 2),
+                              r("I", top + 2), r("C", ft), r("F", ft), r("H", ft), r("L", ft),
+                              r("P", ft)}
+                      .join(u' ');
+}
+
+} // namespace
+
+class TestSpreadsheetTemplates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sheetsAndMacros_data();
+    void sheetsAndMacros();
+    void writtenCellsPresentAndEmpty_data();
+    void writtenCellsPresentAndEmpty();
+    void unwrittenColumnsHoldTotals_data();
+    void unwrittenColumnsHoldTotals();
+    void surveyFooterMovesWithEveryRow_data();
+    void surveyFooterMovesWithEveryRow();
+};
+
+void TestSpreadsheetTemplates::sheetsAndMacros_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("sheets");
+    QTest::addColumn<QStringList>("macros");
+    QTest::newRow("Print1") << "Print1.xlsx" << QStringList(std::begin(kAnnex), std::end(kAnnex))
+                            << QStringList();
+    QTest::newRow("PrintHZ") << "PrintHZ.xlsx"
+                             << QStringList(std::begin(kSummary), std::end(kSummary))
+                             << QStringList{"InsZ1", "InsZ2", "InsZ3"};
+    QTest::newRow("Print2") << "Print2.xlsx" << QStringList(std::begin(kSurvey), std::end(kSurvey))
+                            << QStringList{"InsZ5", "InsZ6"};
+}
+
+void TestSpreadsheetTemplates::sheetsAndMacros()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, sheets);
+    QFETCH(QStringList, macros);
+    const QString path = testing::shippedFile(file);
+    Workbook book = Workbook::openTemplate(path);
+    QCOMPARE(book.sheetNames(), sheets);
+    QCOMPARE(book.macroNames(), macros);
+    for (int i = 1; i <= sheets.size(); ++i) {
+        book.selectSheet(i);
+        QVERIFY2(!book.definedName(QStringLiteral("_xlnm.Print_Area"), true).isEmpty(),
+                 qPrintable(sheets[i - 1]));
+    }
+    const QString fault = testing::structuralFault(path);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QJsonArray names = testing::readBack(path)[QStringLiteral("sheets")].toArray();
+    QCOMPARE(names.size(), sheets.size());
+    for (int i = 0; i < sheets.size(); ++i)
+        QCOMPARE(names[i].toString(), sheets[i]);
+}
+
+void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("addresses");
+    // Footer cells of the survey forms that carry a total of the data row as it stands.
+    QTest::addColumn<QString>("formulaAllowed");
+    QTest::newRow("附表1") << "Print1.xlsx" << kAnnex[0]
+                         << "I2 C2 D3 E4 K4 C35 G35 K35 O35 T35 D10:L34 N10:V34" << "";
+    QTest::newRow("附表2") << "Print1.xlsx" << kAnnex[1] << annexByLength(3) << "";
+    QTest::newRow("附表3") << "Print1.xlsx" << kAnnex[2] << annexByLength(3) << "";
+    QTest::newRow("附表4") << "Print1.xlsx" << kAnnex[3] << annexByLength(2) << "";
+    const QString byTypeAndLength =
+        QStringLiteral("G3 B4 C5 D6 I6 B18 H18 B19 H19 N19 F13:J17 L13:N17 P13:Q17");
+    QTest::newRow("附表5") << "Print1.xlsx" << kAnnex[4] << byTypeAndLength << "";
+    QTest::newRow("附表6") << "Print1.xlsx" << kAnnex[5] << byTypeAndLength << "";
+    QTest::newRow("综合1") << "PrintHZ.xlsx" << kSummary[0]
+                         << "G3 B5 B6 A12 B12 E12:M12 O12:W12 J12" << "";
+    QTest::newRow("综合2") << "PrintHZ.xlsx" << kSummary[1] << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
+                         << "";
+    QTest::newRow("综合3") << "PrintHZ.xlsx" << kSummary[2] << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
+                         << "";
+    const QString survey = QStringLiteral("F3 B5 A11 B11 H11:J11 L11:Q11 E11 G11");
+    QTest::newRow("综合5") << "Print2.xlsx" << kSurvey[0] << survey << "E11 G11";
+    QTest::newRow("综合6") << "Print2.xlsx" << kSurvey[1] << survey << "E11 G11";
+}
+
+void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sheet);
+    QFETCH(QString, addresses);
+    QFETCH(QString, formulaAllowed);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(file));
+    book.selectSheet(sheet);
+    const QStringList allowedList = cells(formulaAllowed);
+    const QSet<QString> allowed(allowedList.begin(), allowedList.end());
+    for (const QString& a : cells(addresses)) {
+        int r = 0, c = 0;
+        QVERIFY(platform::xlsx::parseCell(a, &r, &c));
+        QVERIFY2(book.cellStyle(r, c) != 0, qPrintable(a + QStringLiteral(" has no format")));
+        if (allowed.contains(a)) {
+            QVERIFY2(!book.cellFormula(r, c).isEmpty(), qPrintable(a));
+            continue;
+        }
+        QVERIFY2(book.cellFormula(r, c).isEmpty(), qPrintable(a + QStringLiteral(" has a formula")));
+        QVERIFY2(!book.cell(r, c).isValid(), qPrintable(a + QStringLiteral(" is not empty")));
+    }
+}
+
+void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("附表1 up") << "Print1.xlsx" << kAnnex[0] << "M34" << "SUM(D34:L34)";
+    QTest::newRow("附表2 I") << "Print1.xlsx" << kAnnex[1] << "I9" << "SUM(E9:H9,J9)";
+    QTest::newRow("附表3 P") << "Print1.xlsx" << kAnnex[2] << "P33" << "SUM(L33:O33,Q33)";
+    QTest::newRow("附表4 I") << "Print1.xlsx" << kAnnex[3] << "I32" << "SUM(E32:H32,J32)";
+    QTest::newRow("附表4 P") << "Print1.xlsx" << kAnnex[3] << "P8" << "SUM(L8:O8,Q8)";
+    QTest::newRow("附表5 K") << "Print1.xlsx" << kAnnex[4] << "K13" << "SUM(F13:J13)";
+    QTest::newRow("附表6 O") << "Print1.xlsx" << kAnnex[5] << "O17" << "SUM(L17:N17,P17:Q17)";
+    QTest::newRow("综合2 up") << "PrintHZ.xlsx" << kSummary[1] << "E11"
+                            << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))";
+}
+
+void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sheet);
+    QFETCH(QString, address);
+    QFETCH(QString, formula);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(file));
+    book.selectSheet(sheet);
+    int r = 0, c = 0;
+    QVERIFY(platform::xlsx::parseCell(address, &r, &c));
+    QCOMPARE(book.cellFormula(r, c), formula);
+}
+
+void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+}
+
+// After k runs of InsZ5 the template's footer row stands at row 11 + k, and row 11 is empty.
+void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow()
+{
+    QFETCH(int, rows);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("Print2.xlsx")));
+    book.selectSheet(kSurvey[1]);
+    for (int k = 0; k < rows; ++k) {
+        book.runMacro(QStringLiteral("InsZ5"));
+        book.selectSheet(kSurvey[0]);
+        QVERIFY(!book.cell(11, 1).isValid());
+        book.setCell(11, QStringLiteral("A"), QStringLiteral("单位%1").arg(k));
+        book.setCell(11, QStringLiteral("H"), QStringLiteral("3"));
+    }
+    book.selectSheet(kSurvey[0]);
+    const int footer = 11 + rows;
+    const QString n = QString::number(footer);
+    QCOMPARE(book.cellFormula(footer, 4),
+             QStringLiteral("IF($H%1&$I%1&$L%1&$M%1&$O%1&$P%1&$Q%1=\"\",\"\","
+                            "IFERROR(VALUE(H%1),0)+IFERROR(VALUE(L%1),0))")
+                 .arg(n));
+    QVERIFY(book.mergedRanges().contains(QStringLiteral("A%1:Q%1").arg(footer + 1)));
+    if (rows > 0)
+        QCOMPARE(book.cell(11 + rows - 1, 1), QVariant(QStringLiteral("单位0")));
+    book.selectSheet(kSurvey[1]);
+    QVERIFY(book.mergedRanges().contains(QStringLiteral("A12:Q12")));
+}
+
+QTEST_GUILESS_MAIN(TestSpreadsheetTemplates)
+#include "tst_spreadsheettemplates.moc"
