@@ -1,8 +1,9 @@
 -- The record view and the eight statistics tables of a section database.
 
 -- One row per record, counting one, with the standard-ship factor of the record's length
--- class in the section's own set. Unaggregated, so a select on gcrq and sddm uses the
--- record index.
+-- class in the section's own set (none for a class outside the set, which then adds nothing
+-- to a standard sum). Unaggregated, so the engine's range on gcrq, and sddm in the slot
+-- routines, reach the record index ix_t_qvclgcb_window.
 CREATE VIEW t_qvclgcbTJ AS
 SELECT q.gcrq AS gcrq, q.sddm AS sddm, q.hxmc AS hxmc, q.cxdm AS cxdm, q.cddm AS cddm,
        c.cdstd AS cdstd, 1 AS 记录数

@@ -11,27 +11,28 @@
 
 namespace statistics {
 
-AverageTexts StatisticsEngine::allShips(const Scope& scope)
-{
+AverageTexts StatisticsEngine::allShips(const Scope& scope) {
     float n = 0, s = 0, nu = 0, su = 0, nd = 0, sd = 0;
+    const int g = firstGroup(scope);
     const std::vector<Task> tasks = tasksOf(scope);
     for (const Task& task : tasks) {
-        platform::DbQuery through(m_db, taskSelect(scope, task, {}, false));
+        platform::DbQuery through = select(taskSelect(scope, task, {}, false));
         while (through.next()) {
             pump();
-            accumulate(n, through.number(QStringLiteral("n")));
-            accumulate(s, through.number(QStringLiteral("s")));
+            accumulate(n, through.number(g));
+            accumulate(s, through.number(g + 1));
         }
-        platform::DbQuery direction(m_db, taskSelect(scope, task, {QStringLiteral("hxmc")}, false));
+        platform::DbQuery direction =
+            select(taskSelect(scope, task, {QStringLiteral("hxmc")}, false));
         while (direction.next()) {
             pump();
-            const QString hxmc = direction.text(QStringLiteral("hxmc"));
+            const QString hxmc = direction.text(g);
             if (hxmc == QStringLiteral("上水")) {
-                accumulate(nu, direction.number(QStringLiteral("n")));
-                accumulate(su, direction.number(QStringLiteral("s")));
+                accumulate(nu, direction.number(g + 1));
+                accumulate(su, direction.number(g + 2));
             } else if (hxmc == QStringLiteral("下水")) {
-                accumulate(nd, direction.number(QStringLiteral("n")));
-                accumulate(sd, direction.number(QStringLiteral("s")));
+                accumulate(nd, direction.number(g + 1));
+                accumulate(sd, direction.number(g + 2));
             }
         }
     }
@@ -51,11 +52,11 @@ AverageTexts StatisticsEngine::allShips(const Scope& scope)
     }
 
     RoutineTransaction transaction(m_db);
-    insert(QStringLiteral("insert into %1 (avgThrough, avgStdThrough, avgUp, avgStdUp, avgDown, "
-                          "avgStdDown, sddm, YearMonth) values (:0, :1, :2, :3, :4, :5, :6, :7)")
-               .arg(scope.table(QStringLiteral("tj_avg"))),
-           {values[0], values[1], values[2], values[3], values[4], values[5], scope.sddm,
-            scope.key});
+    insert(
+        QStringLiteral("insert into %1 (avgThrough, avgStdThrough, avgUp, avgStdUp, avgDown, "
+                       "avgStdDown, sddm, YearMonth) values (:0, :1, :2, :3, :4, :5, :6, :7)")
+            .arg(scope.table(QStringLiteral("tj_avg"))),
+        {values[0], values[1], values[2], values[3], values[4], values[5], scope.sddm, scope.key});
     transaction.commit();
     return texts;
 }

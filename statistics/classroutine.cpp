@@ -10,8 +10,7 @@
 
 namespace statistics {
 
-void StatisticsEngine::byClass(const Scope& scope)
-{
+void StatisticsEngine::byClass(const Scope& scope) {
     const std::vector<int> classes =
         codes(QStringLiteral("select cddm from tc_cbcd where cdlx = :0 order by cddm"), m_cdlx);
     QHash<int, size_t> position;
@@ -19,13 +18,15 @@ void StatisticsEngine::byClass(const Scope& scope)
         position.insert(classes[i], i);
     std::vector<float> n(classes.size()), nu(classes.size());
 
+    const int g = firstGroup(scope);
     auto pass = [&](const Task& task, bool up, std::vector<float>& natural) {
-        platform::DbQuery q(m_db, taskSelect(scope, task, {QStringLiteral("cddm")}, up));
+        platform::DbQuery q =
+            select(taskSelect(scope, task, {QStringLiteral("cddm")}, up, Sums::Natural));
         while (q.next()) {
             pump();
-            const auto it = position.constFind(q.integer(QStringLiteral("cddm")));
+            const auto it = position.constFind(q.integer(g));
             if (it != position.constEnd())
-                accumulate(natural[*it], q.number(QStringLiteral("n")));
+                accumulate(natural[*it], q.number(g + 1));
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);
@@ -38,7 +39,7 @@ void StatisticsEngine::byClass(const Scope& scope)
     const QString table = scope.table(QStringLiteral("tj_avgcd"));
     RoutineTransaction transaction(m_db);
     const QString sql = QStringLiteral("insert into %1 (cddm, avgcd, avgUpcd, avgDowncd, sddm, "
-                                      "YearMonth) values (:0, :1, :2, :3, :4, :5)")
+                                       "YearMonth) values (:0, :1, :2, :3, :4, :5)")
                             .arg(table);
     for (size_t i = 0; i < classes.size(); ++i)
         insert(sql, {classes[i], average(n[i], d), average(nu[i], d), downAverage(n[i], nu[i], d),

@@ -10,8 +10,7 @@
 
 namespace statistics {
 
-void StatisticsEngine::byPair(const Scope& scope)
-{
+void StatisticsEngine::byPair(const Scope& scope) {
     const std::vector<int> types =
         codes(QStringLiteral("select cxdm from tc_cx where cxlx = :0 order by cxdm"), m_cxlx);
     const std::vector<int> classes =
@@ -25,15 +24,16 @@ void StatisticsEngine::byPair(const Scope& scope)
     std::vector<std::vector<float>> n(types.size(), std::vector<float>(classes.size()));
     auto nu = n;
 
+    const int g = firstGroup(scope);
     auto pass = [&](const Task& task, bool up, std::vector<std::vector<float>>& natural) {
-        platform::DbQuery q(
-            m_db, taskSelect(scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")}, up));
+        platform::DbQuery q = select(taskSelect(
+            scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")}, up, Sums::Natural));
         while (q.next()) {
             pump();
-            const auto t = typeAt.constFind(q.integer(QStringLiteral("cxdm")));
-            const auto c = classAt.constFind(q.integer(QStringLiteral("cddm")));
+            const auto t = typeAt.constFind(q.integer(g + 1));
+            const auto c = classAt.constFind(q.integer(g));
             if (t != typeAt.constEnd() && c != classAt.constEnd())
-                accumulate(natural[*t][*c], q.number(QStringLiteral("n")));
+                accumulate(natural[*t][*c], q.number(g + 2));
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);
@@ -46,8 +46,8 @@ void StatisticsEngine::byPair(const Scope& scope)
     const QString table = scope.table(QStringLiteral("tj_avgcxcd"));
     RoutineTransaction transaction(m_db);
     const QString sql = QStringLiteral("insert into %1 (cxdm, cddm, avgcxcd, avgUpcxcd, "
-                                      "avgDowncxcd, sddm, YearMonth) values "
-                                      "(:0, :1, :2, :3, :4, :5, :6)")
+                                       "avgDowncxcd, sddm, YearMonth) values "
+                                       "(:0, :1, :2, :3, :4, :5, :6)")
                             .arg(table);
     for (size_t i = 0; i < types.size(); ++i)
         for (size_t j = 0; j < classes.size(); ++j)

@@ -5,8 +5,7 @@
 
 namespace statistics {
 
-RoutineTransaction::RoutineTransaction(platform::DbConnection& connection) : m_db(connection)
-{
+RoutineTransaction::RoutineTransaction(platform::DbConnection& connection) : m_db(connection) {
     // A caller's own transaction is joined, never committed here.
     if (!m_db.inTransaction()) {
         m_db.beginTransaction();
@@ -14,8 +13,7 @@ RoutineTransaction::RoutineTransaction(platform::DbConnection& connection) : m_d
     }
 }
 
-RoutineTransaction::~RoutineTransaction()
-{
+RoutineTransaction::~RoutineTransaction() {
     if (!m_open)
         return;
     try {
@@ -25,8 +23,7 @@ RoutineTransaction::~RoutineTransaction()
     }
 }
 
-void RoutineTransaction::commit()
-{
+void RoutineTransaction::commit() {
     if (!m_open)
         return;
     m_open = false;

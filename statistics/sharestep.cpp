@@ -10,26 +10,28 @@ namespace statistics {
 
 void StatisticsEngine::shares(const Scope& scope, const QString& monthTable,
                               const QString& codeColumn, const std::vector<QString>& valueColumns,
-                              const std::vector<QString>& shareColumns)
-{
+                              const std::vector<QString>& shareColumns) {
     const QString table = scope.table(monthTable);
-    const QString group = QStringLiteral(" from %1 where sddm = %2 and YearMonth = :0")
-                              .arg(table)
-                              .arg(scope.sddm);
+    const QString group =
+        QStringLiteral(" from %1 where sddm = %2 and YearMonth = :0").arg(table).arg(scope.sddm);
 
     // Totals are 32-bit; a zero total becomes one so that a zero column gets shares of 0.
     QStringList sums;
     for (const QString& column : valueColumns)
         sums << QStringLiteral("sum(%1)").arg(column);
-    platform::DbQuery totalsQuery(m_db, QStringLiteral("select ") + sums.join(u',') + group,
-                                  {scope.key});
-    const bool haveTotals = totalsQuery.next();
+    std::vector<float> totals(valueColumns.size());
+    {
+        platform::DbQuery q =
+            select(QStringLiteral("select ") + sums.join(u',') + group, {scope.key});
+        if (q.next())
+            for (size_t i = 0; i < totals.size(); ++i)
+                totals[i] = static_cast<float>(q.number(int(i)));
+    }
     QStringList ratios{codeColumn};
-    for (int i = 0; i < int(valueColumns.size()); ++i) {
-        float total = haveTotals ? static_cast<float>(totalsQuery.number(i)) : 0.0f;
-        if (total == 0)
-            total = 1;
-        ratios << QStringLiteral("%1 / %2").arg(valueColumns[i], generalText(total));
+    for (size_t i = 0; i < totals.size(); ++i) {
+        if (totals[i] == 0)
+            totals[i] = 1;
+        ratios << QStringLiteral("%1 / %2").arg(valueColumns[i], generalText(totals[i]));
     }
 
     // The ratios are read out before the updates so no select stays open over the table
@@ -39,13 +41,15 @@ void StatisticsEngine::shares(const Scope& scope, const QString& monthTable,
         QVariantList shares;
     };
     std::vector<Row> rows;
-    platform::DbQuery ratioQuery(m_db, QStringLiteral("select ") + ratios.join(u',') + group,
-                                 {scope.key});
-    while (ratioQuery.next()) {
-        Row row{ratioQuery.integer(0), {}};
-        for (int i = 1; i <= int(valueColumns.size()); ++i)
-            row.shares << statisticsRound(ratioQuery.number(i));
-        rows.push_back(std::move(row));
+    {
+        platform::DbQuery q =
+            select(QStringLiteral("select ") + ratios.join(u',') + group, {scope.key});
+        while (q.next()) {
+            Row row{q.integer(0), {}};
+            for (int i = 1; i <= int(valueColumns.size()); ++i)
+                row.shares << statisticsRound(q.number(i));
+            rows.push_back(std::move(row));
+        }
     }
 
     QStringList assignments;

@@ -11,58 +11,84 @@ namespace statistics {
 
 StatisticsEngine::StatisticsEngine(platform::DbConnection& connection, int sectionCxlx,
                                    int sectionCdlx)
-    : m_db(connection), m_cxlx(sectionCxlx), m_cdlx(sectionCdlx)
-{
-}
+    : m_db(connection), m_cxlx(sectionCxlx), m_cdlx(sectionCdlx) {}
 
-void StatisticsEngine::setSectionSets(int sectionCxlx, int sectionCdlx)
-{
+void StatisticsEngine::setSectionSets(int sectionCxlx, int sectionCdlx) {
     m_cxlx = sectionCxlx;
     m_cdlx = sectionCdlx;
 }
 
 // Month tables are named tj_avg...; their year twins tj_Yearavg...
-QString StatisticsEngine::Scope::table(const QString& monthTable) const
-{
+QString StatisticsEngine::Scope::table(const QString& monthTable) const {
     if (!year)
         return monthTable;
     return QStringLiteral("tj_Year") + monthTable.mid(3);
 }
 
-AverageTexts StatisticsEngine::TjOnMonthAVG(const QString& k) { return allShips({k, 0, false}); }
-void StatisticsEngine::TjOnMonthCX(const QString& k) { byType({k, 0, false}); }
-void StatisticsEngine::TjOnMonthCD(const QString& k) { byClass({k, 0, false}); }
-void StatisticsEngine::TjOnMonthCXCD(const QString& k) { byPair({k, 0, false}); }
-void StatisticsEngine::TjOnSddmAVG(const QString& k, int s) { allShips({k, s, false}); }
-void StatisticsEngine::TjOnSddmCX(const QString& k, int s) { byType({k, s, false}); }
-void StatisticsEngine::TjOnSddmCD(const QString& k, int s) { byClass({k, s, false}); }
-void StatisticsEngine::TjOnSddmCXCD(const QString& k, int s) { byPair({k, s, false}); }
-AverageTexts StatisticsEngine::TjOnYearAVG(const QString& k) { return allShips({k, 0, true}); }
-void StatisticsEngine::TjOnYearCX(const QString& k) { byType({k, 0, true}); }
-void StatisticsEngine::TjOnYearCD(const QString& k) { byClass({k, 0, true}); }
-void StatisticsEngine::TjOnYearCXCD(const QString& k) { byPair({k, 0, true}); }
-void StatisticsEngine::TjOnYearSDAVG(const QString& k, int s) { allShips({k, s, true}); }
-void StatisticsEngine::TjOnYearSDCX(const QString& k, int s) { byType({k, s, true}); }
-void StatisticsEngine::TjOnYearSDCD(const QString& k, int s) { byClass({k, s, true}); }
-void StatisticsEngine::TjOnYearSDCXCD(const QString& k, int s) { byPair({k, s, true}); }
+AverageTexts StatisticsEngine::TjOnMonthAVG(const QString& k) {
+    return allShips({k, 0, false});
+}
+void StatisticsEngine::TjOnMonthCX(const QString& k) {
+    byType({k, 0, false});
+}
+void StatisticsEngine::TjOnMonthCD(const QString& k) {
+    byClass({k, 0, false});
+}
+void StatisticsEngine::TjOnMonthCXCD(const QString& k) {
+    byPair({k, 0, false});
+}
+void StatisticsEngine::TjOnSddmAVG(const QString& k, int s) {
+    allShips({k, s, false});
+}
+void StatisticsEngine::TjOnSddmCX(const QString& k, int s) {
+    byType({k, s, false});
+}
+void StatisticsEngine::TjOnSddmCD(const QString& k, int s) {
+    byClass({k, s, false});
+}
+void StatisticsEngine::TjOnSddmCXCD(const QString& k, int s) {
+    byPair({k, s, false});
+}
+AverageTexts StatisticsEngine::TjOnYearAVG(const QString& k) {
+    return allShips({k, 0, true});
+}
+void StatisticsEngine::TjOnYearCX(const QString& k) {
+    byType({k, 0, true});
+}
+void StatisticsEngine::TjOnYearCD(const QString& k) {
+    byClass({k, 0, true});
+}
+void StatisticsEngine::TjOnYearCXCD(const QString& k) {
+    byPair({k, 0, true});
+}
+void StatisticsEngine::TjOnYearSDAVG(const QString& k, int s) {
+    allShips({k, s, true});
+}
+void StatisticsEngine::TjOnYearSDCX(const QString& k, int s) {
+    byType({k, s, true});
+}
+void StatisticsEngine::TjOnYearSDCD(const QString& k, int s) {
+    byClass({k, s, true});
+}
+void StatisticsEngine::TjOnYearSDCXCD(const QString& k, int s) {
+    byPair({k, s, true});
+}
 
-std::vector<StatisticsEngine::Task> StatisticsEngine::tasksOf(const Scope& scope)
-{
+std::vector<StatisticsEngine::Task> StatisticsEngine::tasksOf(const Scope& scope) {
     // A task counts for the period in which it starts. The key may come from the user.
-    platform::DbQuery q(m_db,
-                        QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate "
-                                       "from t_gcdatetime where StartDate like :0 "
-                                       "order by StartDate, StartTime"),
-                        {scope.key + u'%'});
+    platform::DbQuery q =
+        select(QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate "
+                              "from t_gcdatetime where StartDate like :0 "
+                              "order by StartDate, StartTime"),
+               {scope.key + u'%'});
     std::vector<Task> tasks;
     while (q.next())
         tasks.push_back({q.text(0), q.integer(1), q.text(2), q.integer(3), q.integer(4)});
     return tasks;
 }
 
-std::vector<int> StatisticsEngine::codes(const QString& sql, int set)
-{
-    platform::DbQuery q(m_db, sql, {set});
+std::vector<int> StatisticsEngine::codes(const QString& sql, int set) {
+    platform::DbQuery q = select(sql, {set});
     std::vector<int> out;
     while (q.next())
         out.push_back(q.integer(0));
@@ -70,8 +96,7 @@ std::vector<int> StatisticsEngine::codes(const QString& sql, int set)
 }
 
 QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStringList groupColumns,
-                                     bool upOnly) const
-{
+                                     bool upOnly, Sums sums) const {
     const observation::TaskWindow window{task.startDate, task.startTime, task.endDate,
                                          task.endTime};
     // The predicate checks the dates, so they are safe to quote below. The range beside it
@@ -80,8 +105,8 @@ QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStri
     if (task.startDate == task.endDate)
         where += QStringLiteral(" and gcrq = '%1'").arg(task.startDate);
     else
-        where += QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'")
-                     .arg(task.startDate, task.endDate);
+        where +=
+            QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(task.startDate, task.endDate);
     if (scope.sddm != 0)
         where += QStringLiteral(" and sddm = %1").arg(scope.sddm);
     if (upOnly)
@@ -93,15 +118,16 @@ QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStri
     QString sql = QStringLiteral("select ");
     if (!groups.isEmpty())
         sql += groups + QStringLiteral(", ");
-    sql += QStringLiteral("sum(记录数) as n, sum(记录数 * cdstd) as s from t_qvclgcbTJ where ") +
-           where;
+    sql += QStringLiteral("sum(记录数) as n");
+    if (sums == Sums::NaturalAndStandard)
+        sql += QStringLiteral(", sum(记录数 * cdstd) as s");
+    sql += QStringLiteral(" from t_qvclgcbTJ where ") + where;
     if (!groups.isEmpty())
         sql += QStringLiteral(" group by %1 order by %1").arg(groups);
     return sql;
 }
 
-int StatisticsEngine::dayCount(const std::vector<Task>& tasks)
-{
+int StatisticsEngine::dayCount(const std::vector<Task>& tasks) {
     // Every task of the period counts, with or without records.
     qint32 d = 0;
     for (const Task& t : tasks)
@@ -109,14 +135,19 @@ int StatisticsEngine::dayCount(const std::vector<Task>& tasks)
     return d == 0 ? 1 : d;
 }
 
-void StatisticsEngine::insert(const QString& sql, const QVariantList& params)
-{
+platform::DbQuery StatisticsEngine::select(const QString& sql, const QVariantList& params) {
+    platform::DbQuery q(m_db);
+    q.raw().setForwardOnly(true);
+    q.open(sql, params);
+    return q;
+}
+
+void StatisticsEngine::insert(const QString& sql, const QVariantList& params) {
     pump();
     m_db.exec(sql, params);
 }
 
-void StatisticsEngine::pump() const
-{
+void StatisticsEngine::pump() const {
     if (m_pump)
         m_pump();
 }

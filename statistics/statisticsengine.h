@@ -8,9 +8,8 @@
 #include <functional>
 #include <vector>
 
-namespace platform {
-class DbConnection;
-}
+#include "platform/database.h"
+
 namespace observation {
 struct TaskWindow;
 }
@@ -33,8 +32,7 @@ public:
     // Runs pending window events between groups, inserts and share updates.
     void setPendingEvents(std::function<void()> pump) { m_pump = std::move(pump); }
     // Receives the six texts of a whole-day all-ships routine before its row is inserted.
-    void setAveragesShown(std::function<void(const AverageTexts&)> shown)
-    {
+    void setAveragesShown(std::function<void(const AverageTexts&)> shown) {
         m_shown = std::move(shown);
     }
 
@@ -84,10 +82,18 @@ private:
 
     std::vector<Task> tasksOf(const Scope& scope);
     std::vector<int> codes(const QString& sql, int set);
-    // Records of a task: sums of 记录数 and 记录数 x cdstd per group of `groupColumns`
-    // (the record date goes first in month routines); upOnly adds hxmc = '上水'.
-    QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns,
-                       bool upOnly) const;
+    // Records of a task: the natural sum n (of 记录数) and, when asked, the standard sum s
+    // (of 记录数 x cdstd) per group of `groupColumns` (the record date goes first in month
+    // routines); upOnly adds hxmc = '上水'.
+    enum class Sums { Natural, NaturalAndStandard };
+    QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns, bool upOnly,
+                       Sums sums = Sums::NaturalAndStandard) const;
+    // Position of the first grouping column in a row of taskSelect (month selects lead with
+    // the record date); n and s follow the grouping columns. Rows are read by position, since
+    // a lookup by name rebuilds the row's field list each time.
+    static int firstGroup(const Scope& scope) { return scope.year ? 0 : 1; }
+    // A read-only, forward-only select: the results are read once, in order.
+    platform::DbQuery select(const QString& sql, const QVariantList& params = {});
     // The day count: the sum of tjDate, a zero sum counting as one.
     static int dayCount(const std::vector<Task>& tasks);
     void insert(const QString& sql, const QVariantList& params);

@@ -10,8 +10,7 @@
 
 namespace statistics {
 
-void StatisticsEngine::byType(const Scope& scope)
-{
+void StatisticsEngine::byType(const Scope& scope) {
     const std::vector<int> types =
         codes(QStringLiteral("select cxdm from tc_cx where cxlx = :0 order by cxdm"), m_cxlx);
     QHash<int, size_t> position;
@@ -20,16 +19,17 @@ void StatisticsEngine::byType(const Scope& scope)
     std::vector<float> n(types.size()), s(types.size()), nu(types.size()), su(types.size());
 
     // Groups of a type outside the set are read and left out.
+    const int g = firstGroup(scope);
     auto pass = [&](const Task& task, bool up, std::vector<float>& natural,
                     std::vector<float>& standard) {
-        platform::DbQuery q(m_db, taskSelect(scope, task, {QStringLiteral("cxdm")}, up));
+        platform::DbQuery q = select(taskSelect(scope, task, {QStringLiteral("cxdm")}, up));
         while (q.next()) {
             pump();
-            const auto it = position.constFind(q.integer(QStringLiteral("cxdm")));
+            const auto it = position.constFind(q.integer(g));
             if (it == position.constEnd())
                 continue;
-            accumulate(natural[*it], q.number(QStringLiteral("n")));
-            accumulate(standard[*it], q.number(QStringLiteral("s")));
+            accumulate(natural[*it], q.number(g + 1));
+            accumulate(standard[*it], q.number(g + 2));
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);
@@ -41,14 +41,15 @@ void StatisticsEngine::byType(const Scope& scope)
 
     const QString table = scope.table(QStringLiteral("tj_avgcx"));
     RoutineTransaction transaction(m_db);
-    const QString sql = QStringLiteral("insert into %1 (cxdm, avgcx, avgstdcx, avgUpcx, avgUpstdcx, "
-                                      "avgDowncx, avgDownstdcx, sddm, YearMonth) values "
-                                      "(:0, :1, :2, :3, :4, :5, :6, :7, :8)")
-                            .arg(table);
+    const QString sql =
+        QStringLiteral("insert into %1 (cxdm, avgcx, avgstdcx, avgUpcx, avgUpstdcx, "
+                       "avgDowncx, avgDownstdcx, sddm, YearMonth) values "
+                       "(:0, :1, :2, :3, :4, :5, :6, :7, :8)")
+            .arg(table);
     for (size_t i = 0; i < types.size(); ++i)
-        insert(sql, {types[i], average(n[i], d), average(s[i], d), average(nu[i], d),
-                     average(su[i], d), downAverage(n[i], nu[i], d), downAverage(s[i], su[i], d),
-                     scope.sddm, scope.key});
+        insert(sql,
+               {types[i], average(n[i], d), average(s[i], d), average(nu[i], d), average(su[i], d),
+                downAverage(n[i], nu[i], d), downAverage(s[i], su[i], d), scope.sddm, scope.key});
     shares(scope, QStringLiteral("tj_avgcx"), QStringLiteral("cxdm"),
            {"avgcx", "avgstdcx", "avgUpcx", "avgUpstdcx", "avgDowncx", "avgDownstdcx"},
            {"percentcx", "percentstdcx", "percentUpcx", "percentUpstdcx", "percentDowncx",

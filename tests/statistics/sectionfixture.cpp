@@ -6,16 +6,14 @@
 
 namespace testing {
 
-StatisticsSection::StatisticsSection()
-{
+StatisticsSection::StatisticsSection() {
     m_folder.addSection(QStringLiteral("断面"));
     db.pointAt(m_folder.file(QStringLiteral("断面.mdb")));
     db.exec(QStringLiteral("insert into t_yhxx (id, Hldmmc, Dmmc, cxlx, cdlx) values "
                            "(1, '干流船舶流量观测', '断面', 1, 1)"));
 }
 
-void StatisticsSection::addTask(const QString& date, int days, int startSlot)
-{
+void StatisticsSection::addTask(const QString& date, int days, int startSlot) {
     const observation::TaskWindow w =
         observation::taskWindowFor(observation::parseDateText(date), startSlot, days);
     db.exec(QStringLiteral("insert into t_gcdatetime (gctable, StartDate, StartTime, EndDate, "
@@ -24,8 +22,7 @@ void StatisticsSection::addTask(const QString& date, int days, int startSlot)
 }
 
 void StatisticsSection::addRecords(const QString& date, int sddm, const QString& hxmc, int cxdm,
-                                   int cddm, int count)
-{
+                                   int cddm, int count) {
     platform::DbTransaction transaction(db);
     for (int i = 0; i < count; ++i)
         db.exec(QStringLiteral("insert into t_qvclgcb (gcdm, gcrq, sddm, hxmc, cxdm, cddm) "
@@ -34,8 +31,7 @@ void StatisticsSection::addRecords(const QString& date, int sddm, const QString&
     transaction.commit();
 }
 
-void StatisticsSection::clear(const QString& key, bool slotRows)
-{
+void StatisticsSection::clear(const QString& key, bool slotRows) {
     const QString condition = slotRows ? QStringLiteral("sddm <> 0") : QStringLiteral("sddm = 0");
     for (const char* table : {"tj_avg", "tj_avgcx", "tj_avgcd", "tj_avgcxcd", "tj_Yearavg",
                               "tj_Yearavgcx", "tj_Yearavgcd", "tj_Yearavgcxcd"})
@@ -44,8 +40,7 @@ void StatisticsSection::clear(const QString& key, bool slotRows)
                 {key});
 }
 
-double StatisticsSection::value(const QString& table, const QString& column, const QString& where)
-{
+double StatisticsSection::value(const QString& table, const QString& column, const QString& where) {
     platform::DbQuery q(db, QStringLiteral("select %1 from %2 where %3").arg(column, table, where));
     if (!q.next())
         qFatal("no row in %s where %s", qPrintable(table), qPrintable(where));
@@ -55,8 +50,7 @@ double StatisticsSection::value(const QString& table, const QString& column, con
     return v;
 }
 
-int StatisticsSection::count(const QString& table, const QString& where)
-{
+int StatisticsSection::count(const QString& table, const QString& where) {
     platform::DbQuery q(db, QStringLiteral("select count(*) from %1 where %2").arg(table, where));
     q.next();
     return q.integer(0);

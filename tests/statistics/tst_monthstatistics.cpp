@@ -13,8 +13,7 @@ const QString down = QStringLiteral("下水");
 const QString march = QStringLiteral("2025-03");
 
 // Runs the four whole-day routines of a month as the run driver does.
-void runMonth(StatisticsSection& s, const QString& key)
-{
+void runMonth(StatisticsSection& s, const QString& key) {
     s.clear(key);
     s.engine.TjOnMonthAVG(key);
     s.engine.TjOnMonthCX(key);
@@ -39,8 +38,7 @@ private slots:
     void errorKeepsTheRowsWrittenBefore();
 };
 
-void TstMonthStatistics::averages_data()
-{
+void TstMonthStatistics::averages_data() {
     QTest::addColumn<int>("days1");
     QTest::addColumn<int>("days2");
     QTest::addColumn<int>("upRecords");
@@ -56,8 +54,7 @@ void TstMonthStatistics::averages_data()
     QTest::newRow("3 records over 16 days") << 10 << 6 << 0 << 3 << 0.187 << 0.0 << 0.187 << 0.056;
 }
 
-void TstMonthStatistics::averages()
-{
+void TstMonthStatistics::averages() {
     QFETCH(int, days1);
     QFETCH(int, days2);
     QFETCH(int, upRecords);
@@ -89,8 +86,7 @@ void TstMonthStatistics::averages()
     QCOMPARE(s.value("tj_avgcd", "avgDowncd", month + " and cddm = 1"), downAvg);
     QCOMPARE(s.value("tj_avgcxcd", "avgcxcd", month + " and cxdm = 11 and cddm = 1"), through);
     QCOMPARE(s.value("tj_avgcxcd", "avgUpcxcd", month + " and cxdm = 11 and cddm = 1"), upAvg);
-    QCOMPARE(s.value("tj_avgcxcd", "avgDowncxcd", month + " and cxdm = 11 and cddm = 1"),
-             downAvg);
+    QCOMPARE(s.value("tj_avgcxcd", "avgDowncxcd", month + " and cxdm = 11 and cddm = 1"), downAvg);
     QCOMPARE(s.value("tj_avg", "avgThrough", month), through);
     QCOMPARE(s.value("tj_avg", "avgUp", month), upAvg);
     QCOMPARE(s.value("tj_avg", "avgDown", month), downAvg);
@@ -101,15 +97,13 @@ void TstMonthStatistics::averages()
     QCOMPARE(s.value("tj_avgcd", "percentDowncd", month + " and cddm = 1"), 1.0);
 }
 
-void TstMonthStatistics::emptyMonth_data()
-{
+void TstMonthStatistics::emptyMonth_data() {
     QTest::addColumn<bool>("withTasks");
     QTest::newRow("no task") << false;
     QTest::newRow("tasks without records") << true;
 }
 
-void TstMonthStatistics::emptyMonth()
-{
+void TstMonthStatistics::emptyMonth() {
     QFETCH(bool, withTasks);
     StatisticsSection s;
     if (withTasks) {
@@ -158,12 +152,11 @@ void TstMonthStatistics::emptyMonth()
     QCOMPARE(seen, (QList<int>{1101, 1102, 1103, 1104, 1105, 1201}));
 }
 
-void TstMonthStatistics::allShipsTextsAndDownFromDownstreamRecords()
-{
+void TstMonthStatistics::allShipsTextsAndDownFromDownstreamRecords() {
     StatisticsSection s;
     s.addTask("2025-03-01", 3);
-    s.addRecords("2025-03-01", 2, up, 11, 2, 5);   // factor 0.6
-    s.addRecords("2025-03-02", 2, down, 12, 3, 4); // factor 1
+    s.addRecords("2025-03-01", 2, up, 11, 2, 5);     // factor 0.6
+    s.addRecords("2025-03-02", 2, down, 12, 3, 4);   // factor 1
     s.addRecords("2025-03-03", 2, "横越", 13, 3, 1); // neither direction: through only
     statistics::AverageTexts shown;
     int pumped = 0;
@@ -195,8 +188,7 @@ void TstMonthStatistics::allShipsTextsAndDownFromDownstreamRecords()
     QCOMPARE(s.value("tj_avg", "avgThrough", "YearMonth = '2025-03' and sddm = 2"), 3.333);
 }
 
-void TstMonthStatistics::categoriesOutsideTheSets()
-{
+void TstMonthStatistics::categoriesOutsideTheSets() {
     StatisticsSection s;
     s.addTask("2025-03-01", 1);
     s.addRecords("2025-03-01", 1, up, 99, 1, 2); // type outside the set
@@ -218,8 +210,7 @@ void TstMonthStatistics::categoriesOutsideTheSets()
     QCOMPARE(s.value("tj_avgcxcd", "avgDowncxcd", month + " and cxdm = 12 and cddm = 2"), 4.0);
 }
 
-void TstMonthStatistics::slotRowsSumToTheWholeDay()
-{
+void TstMonthStatistics::slotRowsSumToTheWholeDay() {
     StatisticsSection s;
     s.addTask("2025-03-05", 3, 7); // starts in slot 7, ends on the 8th in slot 6
     const int counts[] = {1, 2, 5, 7, 3};
@@ -227,9 +218,9 @@ void TstMonthStatistics::slotRowsSumToTheWholeDay()
         s.addRecords("2025-03-06", slot, slot % 2 ? up : down, 11, 1, counts[slot % 5]);
         s.addRecords("2025-03-07", slot, down, 12, 2, counts[(slot + 2) % 5]);
     }
-    s.addRecords("2025-03-05", 7, up, 13, 3, 2);   // the first slot of the window
-    s.addRecords("2025-03-05", 6, up, 13, 3, 50);  // before it
-    s.addRecords("2025-03-08", 6, down, 13, 3, 1); // the last slot
+    s.addRecords("2025-03-05", 7, up, 13, 3, 2);    // the first slot of the window
+    s.addRecords("2025-03-05", 6, up, 13, 3, 50);   // before it
+    s.addRecords("2025-03-08", 6, down, 13, 3, 1);  // the last slot
     s.addRecords("2025-03-08", 7, down, 13, 3, 50); // after it
     s.clear(march);
     s.clear(march, true);
@@ -242,8 +233,8 @@ void TstMonthStatistics::slotRowsSumToTheWholeDay()
         const QString where = QStringLiteral("cxdm = %1 and sddm ").arg(type);
         for (const char* column : {"avgcx", "avgUpcx", "avgDowncx", "avgstdcx"}) {
             const double whole = s.value("tj_avgcx", column, where + "= 0");
-            const double slotSum = s.value("tj_avgcx", QStringLiteral("sum(%1)").arg(column),
-                                         where + "<> 0");
+            const double slotSum =
+                s.value("tj_avgcx", QStringLiteral("sum(%1)").arg(column), where + "<> 0");
             QVERIFY2(qAbs(whole - slotSum) <= 24 * 0.0005 + 1e-9,
                      qPrintable(QStringLiteral("%1 %2: %3 vs %4")
                                     .arg(type)
@@ -260,8 +251,7 @@ void TstMonthStatistics::slotRowsSumToTheWholeDay()
     QCOMPARE(s.value("tj_avgcx", "percentDowncx", "cxdm = 12 and sddm = 7"), 1.0);
 }
 
-void TstMonthStatistics::shares_data()
-{
+void TstMonthStatistics::shares_data() {
     QTest::addColumn<QList<int>>("records"); // natural through per type 11, 12, 13
     QTest::addColumn<QList<double>>("expected");
     QTest::newRow("1, 2, 1") << QList<int>{1, 2, 1} << QList<double>{0.25, 0.5, 0.25};
@@ -269,8 +259,7 @@ void TstMonthStatistics::shares_data()
     QTest::newRow("one type only") << QList<int>{0, 5, 0} << QList<double>{0, 1, 0};
 }
 
-void TstMonthStatistics::shares()
-{
+void TstMonthStatistics::shares() {
     QFETCH(QList<int>, records);
     QFETCH(QList<double>, expected);
     StatisticsSection s;
@@ -281,23 +270,22 @@ void TstMonthStatistics::shares()
         s.addRecords("2025-03-01", 4, down, 11 + i, 1 + i, records[i]);
     runMonth(s, march);
     for (int i = 0; i < 3; ++i) {
-        const QString where = QStringLiteral("YearMonth = '2025-03' and sddm = 0 and cxdm = %1")
-                                  .arg(11 + i);
+        const QString where =
+            QStringLiteral("YearMonth = '2025-03' and sddm = 0 and cxdm = %1").arg(11 + i);
         QCOMPARE(s.value("tj_avgcx", "percentcx", where), expected[i]);
         QCOMPARE(s.value("tj_avgcx", "percentDowncx", where), expected[i]);
         QCOMPARE(s.value("tj_avgcx", "percentUpcx", where), 0.0);
         QCOMPARE(s.value("tj_avgcx", "percentstdcx", where), 0.0);
         QCOMPARE(s.value("tj_avgcx", "percentDownstdcx", where), 0.0);
-        const QString cls = QStringLiteral("YearMonth = '2025-03' and sddm = 0 and cddm = %1")
-                                .arg(1 + i);
+        const QString cls =
+            QStringLiteral("YearMonth = '2025-03' and sddm = 0 and cddm = %1").arg(1 + i);
         QCOMPARE(s.value("tj_avgcd", "percentcd", cls), expected[i]);
         QCOMPARE(s.value("tj_avgcd", "percentDowncd", cls), expected[i]);
         QCOMPARE(s.value("tj_avgcd", "percentUpcd", cls), 0.0);
     }
 }
 
-void TstMonthStatistics::errorKeepsTheRowsWrittenBefore()
-{
+void TstMonthStatistics::errorKeepsTheRowsWrittenBefore() {
     StatisticsSection s;
     s.addTask("2025-03-01", 1);
     s.addRecords("2025-03-01", 4, up, 11, 1, 2);

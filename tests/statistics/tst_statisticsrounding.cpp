@@ -13,8 +13,7 @@ private slots:
     void generalText();
 };
 
-void TstStatisticsRounding::rounding_data()
-{
+void TstStatisticsRounding::rounding_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("rounded");
     // 0.001 as a double lies slightly above 0.001, so a halfway value a double holds exactly
@@ -35,8 +34,7 @@ void TstStatisticsRounding::rounding_data()
     QTest::newRow("above half") << 0.18750001 << 0.188;
 }
 
-void TstStatisticsRounding::rounding()
-{
+void TstStatisticsRounding::rounding() {
     QFETCH(double, value);
     QFETCH(double, rounded);
     const double actual = statistics::statisticsRound(value);
@@ -46,8 +44,7 @@ void TstStatisticsRounding::rounding()
     QCOMPARE(statistics::generalText(actual), statistics::generalText(rounded));
 }
 
-void TstStatisticsRounding::generalText_data()
-{
+void TstStatisticsRounding::generalText_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("three decimals") << 12.345 << "12.345";
@@ -57,8 +54,7 @@ void TstStatisticsRounding::generalText_data()
     QTest::newRow("32-bit total") << double(0.3f) << "0.300000011920929";
 }
 
-void TstStatisticsRounding::generalText()
-{
+void TstStatisticsRounding::generalText() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(statistics::generalText(value), text);

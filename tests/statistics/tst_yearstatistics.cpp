@@ -21,8 +21,7 @@ private slots:
     void yearSlots();
 };
 
-void TstYearStatistics::yearAverages_data()
-{
+void TstYearStatistics::yearAverages_data() {
     QTest::addColumn<QString>("start1");
     QTest::addColumn<int>("days1");
     QTest::addColumn<int>("records1");
@@ -40,8 +39,7 @@ void TstYearStatistics::yearAverages_data()
         << "2025-02-01" << 5 << 0 << "2025-09-01" << 5 << 20 << 2.0 << 0.0 << 4.0;
 }
 
-void TstYearStatistics::yearAverages()
-{
+void TstYearStatistics::yearAverages() {
     QFETCH(QString, start1);
     QFETCH(int, days1);
     QFETCH(int, records1);
@@ -92,8 +90,7 @@ void TstYearStatistics::yearAverages()
     QCOMPARE(s.value("tj_avg", "avgThrough", "sddm = 0 and YearMonth = '" + m2 + "'"), month2);
 }
 
-void TstYearStatistics::yearWithoutTasks()
-{
+void TstYearStatistics::yearWithoutTasks() {
     StatisticsSection s;
     s.addTask("2024-06-01", 2);
     s.addRecords("2024-06-01", 5, down, 12, 2, 8);
@@ -109,8 +106,7 @@ void TstYearStatistics::yearWithoutTasks()
     QCOMPARE(s.count("tj_Yearavgcxcd", "avgcxcd = 0"), 45);
 }
 
-void TstYearStatistics::yearSlots()
-{
+void TstYearStatistics::yearSlots() {
     StatisticsSection s;
     s.addTask("2025-01-10", 2);
     s.addTask("2025-11-20", 2);
@@ -133,8 +129,7 @@ void TstYearStatistics::yearSlots()
     QCOMPARE(s.value("tj_Yearavgcx", "percentcx", "sddm = 4 and cxdm = 11"), 0.75);
     QCOMPARE(s.value("tj_Yearavgcx", "percentcx", "sddm = 5 and cxdm = 12"), 1.0);
     QCOMPARE(s.value("tj_Yearavgcd", "avgDowncd", "sddm = 5 and cddm = 2"), 1.5);
-    QCOMPARE(s.value("tj_Yearavgcxcd", "avgUpcxcd", "sddm = 4 and cxdm = 11 and cddm = 1"),
-             0.75);
+    QCOMPARE(s.value("tj_Yearavgcxcd", "avgUpcxcd", "sddm = 4 and cxdm = 11 and cddm = 1"), 0.75);
     QCOMPARE(s.count("tj_Yearavgcxcd", "sddm <> 0"), 24 * 45);
     QCOMPARE(s.count("tj_Yearavg", "sddm = 0"), 0);
 }

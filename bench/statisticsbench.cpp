@@ -1,0 +1,120 @@
+// Times the statistics engine on a busy section against one plain aggregate statement that
+// computes the same sums: (a) the months of a year by slot and ship type, (b) the four
+// whole-day month routines for every month of the year.
+#include "busysection.h"
+#include "platform/database.h"
+#include "statistics/statisticsengine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+const int year = 2025;
+const int recordsPerDay = 3000;
+
+QString monthKey(int month) {
+    return QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QChar('0'));
+}
+
+// Runs a select to its end; returns the rows read.
+long long drain(platform::DbConnection& db, const QString& sql) {
+    platform::DbQuery q(db);
+    q.raw().setForwardOnly(true);
+    q.open(sql);
+    long long rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+double seconds(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e9;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+const char* const yearRange = "q.gcrq >= '2025-01-01' and q.gcrq <= '2025-12-31'";
+const char* const withFactor =
+    " from t_qvclgcb as q left join tc_cbcd as c on c.cddm = q.cddm and c.cdlx = 1 where ";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath("busy.mdb");
+
+    QElapsedTimer timer;
+    timer.start();
+    const bench::BusySection section = bench::buildBusySection(
+        QStringLiteral(SEVRINTA_SHIPPED_DIR "/Data.dll"), file, year, recordsPerDay);
+    std::printf("busy section: %lld records in %d one-day tasks, generated in %.2f s\n",
+                section.records, QDate(year, 12, 31).dayOfYear(), seconds(timer));
+
+    platform::DbConnection db(QStringLiteral("bench"));
+    db.pointAt(file);
+    statistics::StatisticsEngine engine(db, 1, 1);
+
+    // (a) months of the year by slot and ship type, as the statistics window runs them.
+    timer.restart();
+    for (int month = 1; month <= 12; ++month) {
+        const QString key = monthKey(month);
+        db.exec(QStringLiteral("delete from tj_avgcx where YearMonth = :0 and sddm <> 0"), {key});
+        for (int slot = 1; slot <= 24; ++slot)
+            engine.TjOnSddmCX(key, slot);
+    }
+    const double engineA = seconds(timer);
+    timer.restart();
+    drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.sddm, q.cxdm, count(*), "
+                             "total(c.cdstd), total(q.hxmc = '上水'), "
+                             "total(case when q.hxmc = '上水' then c.cdstd end)") +
+                  withFactor + yearRange + " group by ym, q.sddm, q.cxdm");
+    const double baseA = seconds(timer);
+
+    // (b) the four whole-day routines for every month.
+    timer.restart();
+    for (const char* table : {"tj_avg", "tj_avgcx", "tj_avgcd", "tj_avgcxcd"}) {
+        for (int month = 1; month <= 12; ++month) {
+            const QString key = monthKey(month);
+            db.exec(QStringLiteral("delete from %1 where YearMonth = :0 and sddm = 0")
+                        .arg(QLatin1String(table)),
+                    {key});
+            if (table == std::string_view("tj_avg"))
+                engine.TjOnMonthAVG(key);
+            else if (table == std::string_view("tj_avgcx"))
+                engine.TjOnMonthCX(key);
+            else if (table == std::string_view("tj_avgcd"))
+                engine.TjOnMonthCD(key);
+            else
+                engine.TjOnMonthCXCD(key);
+        }
+    }
+    const double engineB = seconds(timer);
+    timer.restart();
+    // Every sum of the four routines follows from the sums per month, type and class.
+    drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.cxdm, q.cddm, count(*), "
+                             "total(c.cdstd), total(q.hxmc = '上水'), "
+                             "total(case when q.hxmc = '上水' then c.cdstd end), "
+                             "total(q.hxmc = '下水'), "
+                             "total(case when q.hxmc = '下水' then c.cdstd end)") +
+                  withFactor + yearRange + " group by ym, q.cxdm, q.cddm");
+    const double baseB = seconds(timer);
+
+    std::printf("(b) 12 months x TjOnMonthAVG/CX/CD/CXCD: engine %.3f s, baseline %.3f s, "
+                "ratio %.2f\n",
+                engineB, baseB, engineB / baseB);
+    std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s, baseline %.3f s, "
+                "ratio %.2f\n",
+                engineA, baseA, engineA / baseA);
+    std::printf("peak memory: %.1f MB\n", peakMegabytes());
+    std::printf("ratio (a): %.2f\n", engineA / baseA);
+    return 0;
+}
