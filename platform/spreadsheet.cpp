@@ -9,8 +9,8 @@
 #include "platform/spreadsheetsheet.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <sstream>
@@ -21,47 +21,40 @@ using namespace platform::xlsx;
 
 namespace {
 
-QString attr(pugi::xml_node n, const char* name)
-{
+QString attr(pugi::xml_node n, const char* name) {
     return QString::fromUtf8(n.attribute(name).value());
 }
 
 // A relationship target, resolved against the folder of the part that names it.
-QString resolve(const QString& folder, const QString& target)
-{
+QString resolve(const QString& folder, const QString& target) {
     if (target.startsWith(u'/'))
         return target.mid(1);
     return QDir::cleanPath(folder.isEmpty() ? target : folder + u'/' + target);
 }
 
-QString folderOf(const QString& part)
-{
+QString folderOf(const QString& part) {
     const qsizetype slash = part.lastIndexOf(u'/');
     return slash < 0 ? QString() : part.left(slash);
 }
 
-QString relsOf(const QString& part)
-{
+QString relsOf(const QString& part) {
     const qsizetype slash = part.lastIndexOf(u'/');
     return folderOf(part) + (slash < 0 ? QString() : QStringLiteral("/")) +
            QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
-void parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& part)
-{
+void parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& part) {
     if (!doc.load_buffer(bytes.constData(), bytes.size(), kParse))
         throw SpreadsheetError(QStringLiteral("工作簿内容无法读取：%1").arg(part));
 }
 
-QByteArray serialise(const pugi::xml_document& doc)
-{
+QByteArray serialise(const pugi::xml_document& doc) {
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     return QByteArray::fromStdString(out.str());
 }
 
-bool isMacro(pugi::xml_node definedName, QString* sheet, int* row)
-{
+bool isMacro(pugi::xml_node definedName, QString* sheet, int* row) {
     const QString name = attr(definedName, "name");
     return !definedName.attribute("localSheetId") && !name.startsWith(QStringLiteral("_xlnm.")) &&
            parseWholeRow(QString::fromUtf8(definedName.text().get()), sheet, row);
@@ -91,8 +84,7 @@ struct Workbook::Impl {
     pugi::xml_node root() const { return workbook.child("workbook"); }
 };
 
-void Workbook::Impl::load()
-{
+void Workbook::Impl::load() {
     pugi::xml_document rels;
     parse(rels, package.part(QStringLiteral("_rels/.rels")), QStringLiteral("_rels/.rels"));
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
@@ -139,14 +131,14 @@ void Workbook::Impl::load()
     if (!calc.attribute("fullCalcOnLoad"))
         calc.append_attribute("fullCalcOnLoad");
     calc.attribute("fullCalcOnLoad") = "1";
-    const int active = root().child("bookViews").child("workbookView").attribute("activeTab").as_int();
+    const int active =
+        root().child("bookViews").child("workbookView").attribute("activeTab").as_int();
     selected = std::clamp(active, 0, int(sheets.size()) - 1);
 }
 
 // The calculation chain lists formula cells by address; after rows move it would be wrong,
 // and the spreadsheet program rebuilds it when it is missing.
-void Workbook::Impl::dropCalcChain(const QString& relsPart)
-{
+void Workbook::Impl::dropCalcChain(const QString& relsPart) {
     pugi::xml_document bookRels;
     parse(bookRels, package.part(relsPart), relsPart);
     for (pugi::xml_node r : bookRels.child("Relationships").children("Relationship")) {
@@ -169,8 +161,7 @@ void Workbook::Impl::dropCalcChain(const QString& relsPart)
     }
 }
 
-Sheet& Workbook::Impl::sheet(int index)
-{
+Sheet& Workbook::Impl::sheet(int index) {
     Entry& e = sheets[index];
     if (!e.sheet) {
         if (!package.contains(e.part))
@@ -185,8 +176,7 @@ Workbook::Workbook(Workbook&&) noexcept = default;
 Workbook& Workbook::operator=(Workbook&&) noexcept = default;
 Workbook::~Workbook() = default;
 
-Workbook Workbook::openTemplate(const QString& path)
-{
+Workbook Workbook::openTemplate(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw SpreadsheetError(QStringLiteral("找不到模板文件：%1").arg(path));
     auto impl = std::make_unique<Impl>();
@@ -195,24 +185,21 @@ Workbook Workbook::openTemplate(const QString& path)
     return Workbook(std::move(impl));
 }
 
-Workbook Workbook::createEmpty()
-{
+Workbook Workbook::createEmpty() {
     auto impl = std::make_unique<Impl>();
     impl->package = blankPackage();
     impl->load();
     return Workbook(std::move(impl));
 }
 
-QStringList Workbook::sheetNames() const
-{
+QStringList Workbook::sheetNames() const {
     QStringList names;
     for (const auto& e : d->sheets)
         names << e.name;
     return names;
 }
 
-void Workbook::selectSheet(const QString& name)
-{
+void Workbook::selectSheet(const QString& name) {
     for (int i = 0; i < int(d->sheets.size()); ++i)
         if (d->sheets[i].name == name) {
             d->selected = i;
@@ -221,33 +208,28 @@ void Workbook::selectSheet(const QString& name)
     throw SpreadsheetError(QStringLiteral("工作簿中没有工作表“%1”").arg(name));
 }
 
-void Workbook::selectSheet(int position)
-{
+void Workbook::selectSheet(int position) {
     if (position < 1 || position > int(d->sheets.size()))
         throw SpreadsheetError(QStringLiteral("工作簿中没有第%1个工作表").arg(position));
     d->selected = position - 1;
 }
 
-QString Workbook::selectedSheet() const
-{
+QString Workbook::selectedSheet() const {
     return d->sheets[d->selected].name;
 }
 
-static int checkedColumn(const QString& letters)
-{
+static int checkedColumn(const QString& letters) {
     const int column = columnNumber(letters.trimmed());
     if (column == 0)
         throw SpreadsheetError(QStringLiteral("无效的列：%1").arg(letters));
     return column;
 }
 
-void Workbook::setCell(int row, const QString& column, const QVariant& value)
-{
+void Workbook::setCell(int row, const QString& column, const QVariant& value) {
     setCell(row, checkedColumn(column), value);
 }
 
-void Workbook::setCell(int row, int column, const QVariant& value)
-{
+void Workbook::setCell(int row, int column, const QVariant& value) {
     if (row < 1 || row > 1048576 || column < 1 || column > 16384)
         throw SpreadsheetError(QStringLiteral("无效的单元格：第%1行第%2列").arg(row).arg(column));
     Sheet& s = d->current();
@@ -272,13 +254,11 @@ void Workbook::setCell(int row, int column, const QVariant& value)
     }
 }
 
-QVariant Workbook::cell(int row, const QString& column) const
-{
+QVariant Workbook::cell(int row, const QString& column) const {
     return cell(row, checkedColumn(column));
 }
 
-QVariant Workbook::cell(int row, int column) const
-{
+QVariant Workbook::cell(int row, int column) const {
     const StoredCell c = d->current().cell(row, column);
     if (!c.exists || (c.value.isEmpty() && c.type != u"inlineStr" && c.type != u"str"))
         return {};
@@ -291,28 +271,23 @@ QVariant Workbook::cell(int row, int column) const
     return c.value.toDouble();
 }
 
-QString Workbook::cellFormula(int row, int column) const
-{
+QString Workbook::cellFormula(int row, int column) const {
     return d->current().cell(row, column).formula;
 }
 
-int Workbook::cellStyle(int row, int column) const
-{
+int Workbook::cellStyle(int row, int column) const {
     return d->current().cell(row, column).style;
 }
 
-void Workbook::setColumnWidth(double characters)
-{
+void Workbook::setColumnWidth(double characters) {
     d->current().setColumnWidth(1, 16384, characters);
 }
 
-void Workbook::setColumnWidth(int firstColumn, int lastColumn, double characters)
-{
+void Workbook::setColumnWidth(int firstColumn, int lastColumn, double characters) {
     d->current().setColumnWidth(firstColumn, lastColumn, characters);
 }
 
-QStringList Workbook::macroNames() const
-{
+QStringList Workbook::macroNames() const {
     QStringList names;
     QString sheet;
     int row = 0;
@@ -322,8 +297,7 @@ QStringList Workbook::macroNames() const
     return names;
 }
 
-void Workbook::runMacro(const QString& name)
-{
+void Workbook::runMacro(const QString& name) {
     QString sheetName;
     int row = 0;
     bool found = false;
@@ -337,8 +311,7 @@ void Workbook::runMacro(const QString& name)
         throw SpreadsheetError(QStringLiteral("工作簿中没有宏“%1”").arg(name));
     const int index = sheetNames().indexOf(sheetName);
     if (index < 0)
-        throw SpreadsheetError(
-            QStringLiteral("宏“%1”所指的工作表“%2”不存在").arg(name, sheetName));
+        throw SpreadsheetError(QStringLiteral("宏“%1”所指的工作表“%2”不存在").arg(name, sheetName));
 
     d->sheet(index).insertRow(row, sheetName);
     for (int i = 0; i < int(d->sheets.size()); ++i)
@@ -350,27 +323,24 @@ void Workbook::runMacro(const QString& name)
     for (pugi::xml_node n : d->root().child("definedNames").children("definedName")) {
         if (isMacro(n, &ignoredSheet, &ignoredRow))
             continue;
-        const bool own = n.attribute("localSheetId") &&
-                         n.attribute("localSheetId").as_int() == index;
+        const bool own =
+            n.attribute("localSheetId") && n.attribute("localSheetId").as_int() == index;
         const QString text = QString::fromUtf8(n.text().get());
         n.text().set(shiftFormula(text, sheetName, own, row, 1).toUtf8().constData());
     }
 }
 
-QStringList Workbook::mergedRanges() const
-{
+QStringList Workbook::mergedRanges() const {
     return d->current().mergedRanges();
 }
 
-QString Workbook::dimension() const
-{
+QString Workbook::dimension() const {
     Sheet& s = d->current();
     s.xml(); // brings the dimension up to date
     return s.dimension();
 }
 
-QString Workbook::definedName(const QString& name, bool ofSelectedSheet) const
-{
+QString Workbook::definedName(const QString& name, bool ofSelectedSheet) const {
     for (pugi::xml_node n : d->root().child("definedNames").children("definedName")) {
         if (attr(n, "name").compare(name, Qt::CaseInsensitive) != 0)
             continue;
@@ -381,8 +351,7 @@ QString Workbook::definedName(const QString& name, bool ofSelectedSheet) const
     return {};
 }
 
-void Workbook::saveAs(const QString& path)
-{
+void Workbook::saveAs(const QString& path) {
     for (auto& e : d->sheets)
         if (e.sheet)
             d->package.setPart(e.part, e.sheet->xml());
@@ -391,13 +360,11 @@ void Workbook::saveAs(const QString& path)
     d->fileName = path;
 }
 
-QString Workbook::fileName() const
-{
+QString Workbook::fileName() const {
     return d->fileName;
 }
 
-void Workbook::activateSheet()
-{
+void Workbook::activateSheet() {
     pugi::xml_node views = d->root().child("bookViews");
     if (!views)
         views = d->root().insert_child_before("bookViews", d->root().child("sheets"));
@@ -412,15 +379,13 @@ void Workbook::activateSheet()
         d->sheet(i).setTabSelected(i == d->selected);
 }
 
-QString Workbook::activeSheet() const
-{
+QString Workbook::activeSheet() const {
     const int active =
         d->root().child("bookViews").child("workbookView").attribute("activeTab").as_int();
     return d->sheets[std::clamp(active, 0, int(d->sheets.size()) - 1)].name;
 }
 
-void Workbook::showInDesktop()
-{
+void Workbook::showInDesktop() {
     QString path = d->fileName;
     if (path.isEmpty()) {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));

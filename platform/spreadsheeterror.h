@@ -10,9 +10,7 @@ namespace platform {
 class SpreadsheetError : public std::runtime_error {
 public:
     explicit SpreadsheetError(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text)
-    {
-    }
+        : std::runtime_error(text.toStdString()), m_text(text) {}
     QString text() const { return m_text; }
 
 private:

@@ -8,8 +8,7 @@
 
 namespace platform::xlsx {
 
-Package Package::read(const QString& path)
-{
+Package Package::read(const QString& path) {
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!zip)
@@ -41,19 +40,16 @@ Package Package::read(const QString& path)
     return package;
 }
 
-void Package::write(const QString& path) const
-{
+void Package::write(const QString& path) const {
     int error = 0;
-    zip_t* zip =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
         throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
     for (const auto& [name, bytes] : m_parts) {
         zip_source_t* source = zip_source_buffer(zip, bytes.constData(), bytes.size(), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(zip, name.toUtf8().constData(), source,
-                                  ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                   : -1;
+        const zip_int64_t index = source ? zip_file_add(zip, name.toUtf8().constData(), source,
+                                                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                                         : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);
@@ -69,24 +65,21 @@ void Package::write(const QString& path) const
     }
 }
 
-bool Package::contains(const QString& name) const
-{
+bool Package::contains(const QString& name) const {
     for (const auto& p : m_parts)
         if (p.first == name)
             return true;
     return false;
 }
 
-QByteArray Package::part(const QString& name) const
-{
+QByteArray Package::part(const QString& name) const {
     for (const auto& p : m_parts)
         if (p.first == name)
             return p.second;
     return {};
 }
 
-void Package::setPart(const QString& name, const QByteArray& bytes)
-{
+void Package::setPart(const QString& name, const QByteArray& bytes) {
     for (auto& p : m_parts)
         if (p.first == name) {
             p.second = bytes;
@@ -95,13 +88,11 @@ void Package::setPart(const QString& name, const QByteArray& bytes)
     m_parts.emplace_back(name, bytes);
 }
 
-void Package::removePart(const QString& name)
-{
+void Package::removePart(const QString& name) {
     std::erase_if(m_parts, [&](const auto& p) { return p.first == name; });
 }
 
-QStringList Package::names() const
-{
+QStringList Package::names() const {
     QStringList list;
     for (const auto& p : m_parts)
         list << p.first;

@@ -6,8 +6,7 @@
 
 namespace platform::xlsx {
 
-int columnNumber(QStringView letters)
-{
+int columnNumber(QStringView letters) {
     if (letters.isEmpty() || letters.size() > 3)
         return 0;
     int n = 0;
@@ -20,8 +19,7 @@ int columnNumber(QStringView letters)
     return n;
 }
 
-QString columnLetters(int column)
-{
+QString columnLetters(int column) {
     QString s;
     while (column > 0) {
         const int r = (column - 1) % 26;
@@ -31,8 +29,7 @@ QString columnLetters(int column)
     return s;
 }
 
-bool parseCell(QStringView address, int* row, int* column)
-{
+bool parseCell(QStringView address, int* row, int* column) {
     qsizetype i = 0;
     while (i < address.size() && address[i].isLetter() && address[i].unicode() < 128)
         ++i;
@@ -46,16 +43,14 @@ bool parseCell(QStringView address, int* row, int* column)
     return true;
 }
 
-QString cellAddress(int row, int column)
-{
+QString cellAddress(int row, int column) {
     return columnLetters(column) + QString::number(row);
 }
 
 namespace {
 
 // One end of a reference ("$B$12", "$12", "B"): moves its row when it lies at or below atRow.
-QString shiftEnd(const QString& end, int atRow, int by)
-{
+QString shiftEnd(const QString& end, int atRow, int by) {
     static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
     const QRegularExpressionMatch m = digits.match(end);
     if (!m.hasMatch())
@@ -66,17 +61,14 @@ QString shiftEnd(const QString& end, int atRow, int by)
     return end.left(m.capturedStart(1)) + QString::number(row + by);
 }
 
-QString shiftArea(const QString& area, int atRow, int by)
-{
+QString shiftArea(const QString& area, int atRow, int by) {
     const qsizetype colon = area.indexOf(u':');
     if (colon < 0)
         return shiftEnd(area, atRow, by);
-    return shiftEnd(area.left(colon), atRow, by) + u':' +
-           shiftEnd(area.mid(colon + 1), atRow, by);
+    return shiftEnd(area.left(colon), atRow, by) + u':' + shiftEnd(area.mid(colon + 1), atRow, by);
 }
 
-QString unquote(const QString& sheet)
-{
+QString unquote(const QString& sheet) {
     if (sheet.size() >= 2 && sheet.front() == u'\'' && sheet.back() == u'\'')
         return sheet.mid(1, sheet.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
     return sheet;
@@ -84,8 +76,7 @@ QString unquote(const QString& sheet)
 
 } // namespace
 
-QString shiftRange(const QString& sqref, int atRow, int by)
-{
+QString shiftRange(const QString& sqref, int atRow, int by) {
     QStringList parts = sqref.split(u' ', Qt::SkipEmptyParts);
     for (QString& p : parts)
         p = shiftArea(p, atRow, by);
@@ -93,8 +84,7 @@ QString shiftRange(const QString& sqref, int atRow, int by)
 }
 
 QString shiftFormula(const QString& formula, const QString& sheet, bool ownSheet, int atRow,
-                     int by)
-{
+                     int by) {
     // A reference: an optional sheet, then a cell or cell range, a row range or a column
     // range; never part of a longer name and never a function name.
     static const QRegularExpression ref(
@@ -151,8 +141,7 @@ QString shiftFormula(const QString& formula, const QString& sheet, bool ownSheet
     return out;
 }
 
-QString quotedSheet(const QString& sheet)
-{
+QString quotedSheet(const QString& sheet) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
     if (plain.match(sheet).hasMatch())
         return sheet;
@@ -160,8 +149,7 @@ QString quotedSheet(const QString& sheet)
     return u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-bool parseWholeRow(const QString& text, QString* sheet, int* row)
-{
+bool parseWholeRow(const QString& text, QString* sheet, int* row) {
     static const QRegularExpression whole(
         QStringLiteral("^=?('(?:[^']|'')+'|[^'!]+)!\\$?(\\d+):\\$?(\\d+)$"));
     const QRegularExpressionMatch m = whole.match(text.trimmed());

@@ -16,17 +16,46 @@ namespace platform::xlsx {
 namespace {
 
 // The order of a worksheet's children that Excel insists on.
-const char* const kOrder[] = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData",
-    "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios", "autoFilter",
-    "sortState", "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr",
-    "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
-    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches",
-    "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture",
-    "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+const char* const kOrder[] = {"sheetPr",
+                              "dimension",
+                              "sheetViews",
+                              "sheetFormatPr",
+                              "cols",
+                              "sheetData",
+                              "sheetCalcPr",
+                              "sheetProtection",
+                              "protectedRanges",
+                              "scenarios",
+                              "autoFilter",
+                              "sortState",
+                              "dataConsolidate",
+                              "customSheetViews",
+                              "mergeCells",
+                              "phoneticPr",
+                              "conditionalFormatting",
+                              "dataValidations",
+                              "hyperlinks",
+                              "printOptions",
+                              "pageMargins",
+                              "pageSetup",
+                              "headerFooter",
+                              "rowBreaks",
+                              "colBreaks",
+                              "customProperties",
+                              "cellWatches",
+                              "ignoredErrors",
+                              "smartTags",
+                              "drawing",
+                              "legacyDrawing",
+                              "legacyDrawingHF",
+                              "picture",
+                              "oleObjects",
+                              "controls",
+                              "webPublishItems",
+                              "tableParts",
+                              "extLst"};
 
-int orderOf(const char* name)
-{
+int orderOf(const char* name) {
     for (int i = 0; i < int(std::size(kOrder)); ++i)
         if (std::string_view(kOrder[i]) == name)
             return i;
@@ -34,8 +63,7 @@ int orderOf(const char* name)
 }
 
 // The child `name` of the worksheet, created in its place when missing.
-pugi::xml_node ensureChild(pugi::xml_node ws, const char* name)
-{
+pugi::xml_node ensureChild(pugi::xml_node ws, const char* name) {
     if (pugi::xml_node n = ws.child(name))
         return n;
     const int rank = orderOf(name);
@@ -45,25 +73,21 @@ pugi::xml_node ensureChild(pugi::xml_node ws, const char* name)
     return ws.append_child(name);
 }
 
-QString text(const pugi::xml_attribute& a)
-{
+QString text(const pugi::xml_attribute& a) {
     return QString::fromUtf8(a.value());
 }
 
-int rowOf(pugi::xml_node row)
-{
+int rowOf(pugi::xml_node row) {
     return row.attribute("r").as_int();
 }
 
-int columnOf(pugi::xml_node cell)
-{
+int columnOf(pugi::xml_node cell) {
     int r = 0, c = 0;
     parseCell(text(cell.attribute("r")), &r, &c);
     return c;
 }
 
-void setAttr(pugi::xml_node n, const char* name, const QString& value)
-{
+void setAttr(pugi::xml_node n, const char* name, const QString& value) {
     pugi::xml_attribute a = n.attribute(name);
     if (!a)
         a = n.append_attribute(name);
@@ -71,8 +95,7 @@ void setAttr(pugi::xml_node n, const char* name, const QString& value)
 }
 
 // Characters that XML 1.0 cannot carry are left out.
-QString xmlSafe(const QString& s)
-{
+QString xmlSafe(const QString& s) {
     QString out;
     out.reserve(s.size());
     for (QChar c : s)
@@ -83,8 +106,7 @@ QString xmlSafe(const QString& s)
 
 } // namespace
 
-Sheet::Sheet(const QByteArray& xml)
-{
+Sheet::Sheet(const QByteArray& xml) {
     const pugi::xml_parse_result ok = m_doc.load_buffer(xml.constData(), xml.size(), kParse);
     if (!ok || !m_doc.child("worksheet"))
         throw SpreadsheetError(QStringLiteral("工作表内容无法读取"));
@@ -94,8 +116,7 @@ Sheet::Sheet(const QByteArray& xml)
 
 // Rows and cells may leave out their address; giving every one of them its address keeps the
 // lookups simple.
-void Sheet::normalise()
-{
+void Sheet::normalise() {
     int nextRow = 1;
     for (pugi::xml_node row : sheetData().children("row")) {
         if (!row.attribute("r"))
@@ -111,13 +132,11 @@ void Sheet::normalise()
     }
 }
 
-pugi::xml_node Sheet::sheetData() const
-{
+pugi::xml_node Sheet::sheetData() const {
     return m_doc.child("worksheet").child("sheetData");
 }
 
-QByteArray Sheet::xml()
-{
+QByteArray Sheet::xml() {
     // The dimension: the smallest range holding every stored cell.
     int top = 0, bottom = 0, left = 0, right = 0;
     for (pugi::xml_node row : sheetData().children("row")) {
@@ -143,13 +162,11 @@ QByteArray Sheet::xml()
     return QByteArray::fromStdString(out.str());
 }
 
-QString Sheet::dimension() const
-{
+QString Sheet::dimension() const {
     return text(m_doc.child("worksheet").child("dimension").attribute("ref"));
 }
 
-pugi::xml_node Sheet::findRow(int r, bool create)
-{
+pugi::xml_node Sheet::findRow(int r, bool create) {
     pugi::xml_node data = sheetData();
     pugi::xml_node last = data.last_child();
     if (!last || rowOf(last) < r) {
@@ -173,8 +190,7 @@ pugi::xml_node Sheet::findRow(int r, bool create)
     return {};
 }
 
-pugi::xml_node Sheet::findCell(int r, int column, bool create)
-{
+pugi::xml_node Sheet::findCell(int r, int column, bool create) {
     pugi::xml_node row = findRow(r, create);
     if (!row)
         return {};
@@ -198,8 +214,7 @@ pugi::xml_node Sheet::findCell(int r, int column, bool create)
     return {};
 }
 
-int Sheet::defaultStyle(pugi::xml_node row, int column) const
-{
+int Sheet::defaultStyle(pugi::xml_node row, int column) const {
     if (row.attribute("customFormat").as_bool())
         return row.attribute("s").as_int();
     for (pugi::xml_node col : m_doc.child("worksheet").child("cols").children("col"))
@@ -208,8 +223,7 @@ int Sheet::defaultStyle(pugi::xml_node row, int column) const
     return 0;
 }
 
-StoredCell Sheet::cell(int row, int column) const
-{
+StoredCell Sheet::cell(int row, int column) const {
     StoredCell stored;
     pugi::xml_node c = const_cast<Sheet*>(this)->findCell(row, column, false);
     if (!c)
@@ -229,15 +243,13 @@ StoredCell Sheet::cell(int row, int column) const
     return stored;
 }
 
-void Sheet::clearValue(pugi::xml_node cell)
-{
+void Sheet::clearValue(pugi::xml_node cell) {
     cell.remove_attribute("t");
     while (pugi::xml_node n = cell.first_child())
         cell.remove_child(n);
 }
 
-void Sheet::setText(int row, int column, const QString& value)
-{
+void Sheet::setText(int row, int column, const QString& value) {
     pugi::xml_node c = findCell(row, column, true);
     clearValue(c);
     setAttr(c, "t", QStringLiteral("inlineStr"));
@@ -248,8 +260,7 @@ void Sheet::setText(int row, int column, const QString& value)
     t.text().set(safe.toUtf8().constData());
 }
 
-void Sheet::setNumber(int row, int column, double value)
-{
+void Sheet::setNumber(int row, int column, double value) {
     pugi::xml_node c = findCell(row, column, true);
     clearValue(c);
     if (std::isfinite(value))
@@ -261,8 +272,7 @@ namespace {
 
 // Excel's ColumnWidth counts characters of the standard font (7 pixels a digit); the file
 // stores the width with the cell padding.
-double storedWidth(double characters)
-{
+double storedWidth(double characters) {
     return std::floor((characters * 7 + 5) / 7 * 256) / 256;
 }
 
@@ -274,8 +284,7 @@ struct ColumnRange {
 
 } // namespace
 
-void Sheet::setColumnWidth(int first, int last, double characters)
-{
+void Sheet::setColumnWidth(int first, int last, double characters) {
     pugi::xml_node cols = ensureChild(m_doc.child("worksheet"), "cols");
     QList<ColumnRange> ranges;
     for (pugi::xml_node col : cols.children("col")) {
@@ -325,16 +334,14 @@ void Sheet::setColumnWidth(int first, int last, double characters)
         cols.append_copy(col);
 }
 
-double Sheet::columnWidth(int column) const
-{
+double Sheet::columnWidth(int column) const {
     for (pugi::xml_node col : m_doc.child("worksheet").child("cols").children("col"))
         if (col.attribute("min").as_int() <= column && column <= col.attribute("max").as_int())
             return col.attribute("width").as_double();
     return 0;
 }
 
-void Sheet::insertRow(int at, const QString& name)
-{
+void Sheet::insertRow(int at, const QString& name) {
     // What the new row copies, taken before anything moves: the formulas still address
     // the row `at` itself.
     pugi::xml_document pattern;
@@ -395,8 +402,7 @@ void Sheet::insertRow(int at, const QString& name)
     }
 }
 
-void Sheet::followInsertion(const QString& otherSheet, int at)
-{
+void Sheet::followInsertion(const QString& otherSheet, int at) {
     for (pugi::xpath_node f : sheetData().select_nodes(".//c/f")) {
         pugi::xml_node n = f.node();
         const QString formula = QString::fromUtf8(n.text().get());
@@ -405,16 +411,14 @@ void Sheet::followInsertion(const QString& otherSheet, int at)
     }
 }
 
-QStringList Sheet::mergedRanges() const
-{
+QStringList Sheet::mergedRanges() const {
     QStringList list;
     for (pugi::xml_node m : m_doc.child("worksheet").child("mergeCells").children("mergeCell"))
         list << text(m.attribute("ref"));
     return list;
 }
 
-void Sheet::setTabSelected(bool selected)
-{
+void Sheet::setTabSelected(bool selected) {
     pugi::xml_node ws = m_doc.child("worksheet");
     pugi::xml_node view = ensureChild(ws, "sheetViews").child("sheetView");
     if (!view) {

@@ -10,6 +10,7 @@ add_custom_command(OUTPUT ${_template_files}
 add_custom_target(report_templates DEPENDS ${_template_files})
 
 foreach(_template IN LISTS SEVRINTA_TEMPLATES)
-  sevrinta_ship(${_template} report_templates)
+  sevrinta_ship(${_template})
+  add_dependencies(ship_${_template} report_templates)
   add_dependencies(shipped_files ship_${_template})
 endforeach()

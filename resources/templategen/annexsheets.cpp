@@ -10,8 +10,7 @@ const char* const kUnitStandard = "单位：标准船舶艘次/日";
 const char* const kUnitShips = "单位：艘次/日";
 
 // 附表1: slots down, ship types across, standard counts.
-void annex1(lxw_workbook* book, const Formats& f, const Codes& codes)
-{
+void annex1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     Form s(book, f, "附表1观测断面分时段日均标准船舶流量（按船种分）");
     const std::vector<Code> types = codes.types({11, 12, 13, 14, 15, 21, 22, 23, 31});
     s.width("A:A", 5);
@@ -74,8 +73,7 @@ void annex1(lxw_workbook* book, const Formats& f, const Codes& codes)
 // 附表2 to 附表4: slots down, the set's five length classes across. `top` is the first
 // header row (3, or 2 for the coastal form); the grid starts three rows below the header.
 void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name,
-                   const std::string& title, const std::vector<Code>& classes, int top)
-{
+                   const std::string& title, const std::vector<Code>& classes, int top) {
     Form s(book, f, name);
     s.width("A:A", 5);
     s.width("B:B", 9);
@@ -152,8 +150,7 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
 
 // 附表5 and 附表6: the set's length classes down, the transport ship types across.
 void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::string& name,
-                          const std::string& title, const Codes& codes, int set)
-{
+                          const std::string& title, const Codes& codes, int set) {
     Form s(book, f, name);
     const std::vector<Code> classes = codes.lengthSet(set);
     const std::vector<Code> types = codes.types({11, 12, 13, 14, 15});
@@ -219,8 +216,7 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
 
 } // namespace
 
-void annexSheets(lxw_workbook* book, const Formats& f, const Codes& codes)
-{
+void annexSheets(lxw_workbook* book, const Formats& f, const Codes& codes) {
     annex1(book, f, codes);
     annexByLength(book, f, "附表2干线航道观测断面分时段日均船舶流量（按尺度分）",
                   "附表2  干线航道观测断面分时段日均船舶流量（按尺度分）", codes.lengthSet(1), 3);

@@ -13,8 +13,7 @@ namespace templategen {
 namespace {
 
 // The value rows of "INSERT INTO <table> ... ;": (code, 'text', number, 'group' or group).
-std::vector<Code> rowsOf(const std::string& sql, const std::string& table)
-{
+std::vector<Code> rowsOf(const std::string& sql, const std::string& table) {
     const std::size_t start = sql.find("INSERT INTO " + table + " ");
     if (start == std::string::npos)
         throw std::runtime_error("no rows of " + table);
@@ -31,8 +30,7 @@ std::vector<Code> rowsOf(const std::string& sql, const std::string& table)
 
 } // namespace
 
-Codes readCodes(const std::string& dataSql)
-{
+Codes readCodes(const std::string& dataSql) {
     std::ifstream in(dataSql);
     if (!in)
         throw std::runtime_error("cannot read " + dataSql);
@@ -41,8 +39,7 @@ Codes readCodes(const std::string& dataSql)
     return {rowsOf(text.str(), "tc_cx"), rowsOf(text.str(), "tc_cbcd")};
 }
 
-std::vector<Code> Codes::lengthSet(int set) const
-{
+std::vector<Code> Codes::lengthSet(int set) const {
     std::vector<Code> list;
     for (const Code& c : lengthClasses)
         if (c.group == std::to_string(set))
@@ -52,8 +49,7 @@ std::vector<Code> Codes::lengthSet(int set) const
     return list;
 }
 
-std::vector<Code> Codes::types(const std::vector<int>& codes) const
-{
+std::vector<Code> Codes::types(const std::vector<int>& codes) const {
     std::vector<Code> list;
     for (int code : codes)
         for (const Code& c : shipTypes)
@@ -64,8 +60,7 @@ std::vector<Code> Codes::types(const std::vector<int>& codes) const
     return list;
 }
 
-std::string slotText(int slot)
-{
+std::string slotText(int slot) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d~%02d", slot - 1, slot);
     return text;

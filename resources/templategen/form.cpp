@@ -7,8 +7,7 @@ namespace templategen {
 
 namespace {
 
-lxw_format* base(lxw_workbook* book, double size = 10)
-{
+lxw_format* base(lxw_workbook* book, double size = 10) {
     lxw_format* f = workbook_add_format(book);
     format_set_font_name(f, "宋体");
     format_set_font_size(f, size);
@@ -16,8 +15,7 @@ lxw_format* base(lxw_workbook* book, double size = 10)
     return f;
 }
 
-lxw_format* boxed(lxw_workbook* book)
-{
+lxw_format* boxed(lxw_workbook* book) {
     lxw_format* f = base(book);
     format_set_border(f, LXW_BORDER_THIN);
     return f;
@@ -25,8 +23,7 @@ lxw_format* boxed(lxw_workbook* book)
 
 } // namespace
 
-Formats makeFormats(lxw_workbook* book)
-{
+Formats makeFormats(lxw_workbook* book) {
     Formats f{};
     f.title = base(book, 16);
     format_set_font_name(f.title, "黑体");
@@ -66,8 +63,7 @@ Formats makeFormats(lxw_workbook* book)
     return f;
 }
 
-std::string col(int number)
-{
+std::string col(int number) {
     std::string s;
     while (number > 0) {
         s.insert(s.begin(), char('A' + (number - 1) % 26));
@@ -76,82 +72,70 @@ std::string col(int number)
     return s;
 }
 
-std::string at(const std::string& column, int row)
-{
+std::string at(const std::string& column, int row) {
     return column + std::to_string(row);
 }
 
-void check(lxw_error error, const std::string& what)
-{
+void check(lxw_error error, const std::string& what) {
     if (error != LXW_NO_ERROR)
         throw std::runtime_error(what + ": " + lxw_strerror(error));
 }
 
 Form::Form(lxw_workbook* book, const Formats& formats, const std::string& name)
-    : f(formats), m_sheet(workbook_add_worksheet(book, name.c_str())), m_name(name)
-{
+    : f(formats), m_sheet(workbook_add_worksheet(book, name.c_str())), m_name(name) {
     if (!m_sheet)
         throw std::runtime_error("cannot add the sheet " + name);
 }
 
-void Form::text(const std::string& cell, const std::string& s, lxw_format* format)
-{
+void Form::text(const std::string& cell, const std::string& s, lxw_format* format) {
     check(worksheet_write_string(m_sheet, lxw_name_to_row(cell.c_str()),
                                  lxw_name_to_col(cell.c_str()), s.c_str(), format),
           cell);
 }
 
-void Form::number(const std::string& cell, double n, lxw_format* format)
-{
+void Form::number(const std::string& cell, double n, lxw_format* format) {
     check(worksheet_write_number(m_sheet, lxw_name_to_row(cell.c_str()),
                                  lxw_name_to_col(cell.c_str()), n, format),
           cell);
 }
 
-void Form::blank(const std::string& cell, lxw_format* format)
-{
+void Form::blank(const std::string& cell, lxw_format* format) {
     check(worksheet_write_blank(m_sheet, lxw_name_to_row(cell.c_str()),
                                 lxw_name_to_col(cell.c_str()), format),
           cell);
 }
 
-void Form::formula(const std::string& cell, const std::string& formula, lxw_format* format)
-{
+void Form::formula(const std::string& cell, const std::string& formula, lxw_format* format) {
     check(worksheet_write_formula(m_sheet, lxw_name_to_row(cell.c_str()),
                                   lxw_name_to_col(cell.c_str()), formula.c_str(), format),
           cell);
 }
 
-void Form::merge(const std::string& range, const std::string& s, lxw_format* format)
-{
+void Form::merge(const std::string& range, const std::string& s, lxw_format* format) {
     const char* r = range.c_str();
     check(worksheet_merge_range(m_sheet, lxw_name_to_row(r), lxw_name_to_col(r),
                                 lxw_name_to_row_2(r), lxw_name_to_col_2(r), s.c_str(), format),
           range);
 }
 
-void Form::mergeBlank(const std::string& range, lxw_format* format)
-{
+void Form::mergeBlank(const std::string& range, lxw_format* format) {
     merge(range, "", format);
     // The merge leaves an empty text in its first cell; the program's cell holds nothing.
     blank(range.substr(0, range.find(':')), format);
 }
 
-void Form::width(const std::string& columns, double characters)
-{
+void Form::width(const std::string& columns, double characters) {
     const char* c = columns.c_str();
     check(worksheet_set_column(m_sheet, lxw_name_to_col(c), lxw_name_to_col_2(c), characters,
                                nullptr),
           columns);
 }
 
-void Form::height(int row, double points)
-{
+void Form::height(int row, double points) {
     check(worksheet_set_row(m_sheet, row - 1, points, nullptr), "row height");
 }
 
-void Form::printSetup(const std::string& area, int firstHeadRow, int lastHeadRow)
-{
+void Form::printSetup(const std::string& area, int firstHeadRow, int lastHeadRow) {
     worksheet_set_paper(m_sheet, 9); // A4
     worksheet_set_landscape(m_sheet);
     worksheet_set_margins(m_sheet, 0.4, 0.4, 0.6, 0.6);

@@ -7,8 +7,7 @@ namespace templategen {
 
 namespace {
 
-std::string groupName(const std::string& group)
-{
+std::string groupName(const std::string& group) {
     if (group == "1")
         return "运输船舶";
     if (group == "2")
@@ -18,8 +17,7 @@ std::string groupName(const std::string& group)
 
 } // namespace
 
-void shipTypeHeads(Form& s, int first, int top, int bottom, const std::vector<Code>& types)
-{
+void shipTypeHeads(Form& s, int first, int top, int bottom, const std::vector<Code>& types) {
     std::size_t i = 0;
     while (i < types.size()) {
         std::size_t end = i;
@@ -40,8 +38,7 @@ void shipTypeHeads(Form& s, int first, int top, int bottom, const std::vector<Co
     }
 }
 
-void defineMacro(lxw_workbook* book, const Form& s, const std::string& name, int row)
-{
+void defineMacro(lxw_workbook* book, const Form& s, const std::string& name, int row) {
     const std::string r = "$" + std::to_string(row);
     check(workbook_define_name(book, name.c_str(), ("=" + s.quoted() + "!" + r + ":" + r).c_str()),
           name);

@@ -12,8 +12,8 @@ using namespace templategen;
 
 namespace {
 
-void write(const std::string& path, const std::function<void(lxw_workbook*, const Formats&)>& fill)
-{
+void write(const std::string& path,
+           const std::function<void(lxw_workbook*, const Formats&)>& fill) {
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book)
         throw std::runtime_error("cannot create " + path);
@@ -24,8 +24,7 @@ void write(const std::string& path, const std::function<void(lxw_workbook*, cons
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s <data.sql> <output folder>\n", argv[0]);
         return 2;
@@ -37,7 +36,8 @@ int main(int argc, char** argv)
               [&](lxw_workbook* b, const Formats& f) { annexSheets(b, f, codes); });
         write(folder + "PrintHZ.xlsx",
               [&](lxw_workbook* b, const Formats& f) { summarySheets(b, f, codes); });
-        write(folder + "Print2.xlsx", [&](lxw_workbook* b, const Formats& f) { surveySheets(b, f); });
+        write(folder + "Print2.xlsx",
+              [&](lxw_workbook* b, const Formats& f) { surveySheets(b, f); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "templategen: %s\n", e.what());
         return 1;

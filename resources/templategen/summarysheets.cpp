@@ -12,8 +12,7 @@ const char* const kNote = "注：各观测断面按全天日均流量逐行填�
 
 void heading(Form& s, const std::string& title, const std::string& lastColumn,
              const std::string& monthLabel, const std::string& monthRange, const char* unit,
-             const std::string& unitRange, const std::string& lineRange)
-{
+             const std::string& unitRange, const std::string& lineRange) {
     s.height(1, 30);
     s.merge("A1:" + lastColumn + "1", title, s.f.title);
     s.merge(unitRange, unit, s.f.unit);
@@ -25,8 +24,7 @@ void heading(Form& s, const std::string& title, const std::string& lastColumn,
 }
 
 // 综合1: every section's whole-day standard counts by ship type.
-void summary1(lxw_workbook* book, const Formats& f, const Codes& codes)
-{
+void summary1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     Form s(book, f, "综合1航道观测断面日均船舶流量（按船种分）");
     const std::vector<Code> types = codes.types({11, 12, 13, 14, 15, 21, 22, 23, 31});
     s.width("A:A", 5);
@@ -62,8 +60,7 @@ void summary1(lxw_workbook* book, const Formats& f, const Codes& codes)
 // 综合2 and 综合3: the sections of one stream type, natural counts by length class.
 void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& name,
                      const std::string& title, const std::vector<Code>& classes,
-                     const std::string& macro)
-{
+                     const std::string& macro) {
     Form s(book, f, name);
     s.width("A:A", 5);
     s.width("B:B", 16);
@@ -96,8 +93,7 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
 
 } // namespace
 
-void summarySheets(lxw_workbook* book, const Formats& f, const Codes& codes)
-{
+void summarySheets(lxw_workbook* book, const Formats& f, const Codes& codes) {
     summary1(book, f, codes);
     summaryByLength(book, f, "综合2干线航道观测断面日均船舶流量（按尺度分）",
                     "综合2  干线航道观测断面日均船舶流量（按尺度分）", codes.lengthSet(1), "InsZ2");

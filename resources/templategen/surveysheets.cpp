@@ -8,21 +8,18 @@ namespace templategen {
 namespace {
 
 // A count as the program writes it (a text) or as a number; an empty cell counts 0.
-std::string v(const std::string& column)
-{
+std::string v(const std::string& column) {
     return "IFERROR(VALUE(" + column + "11),0)";
 }
 
 // The formulas show nothing in a row without counts (the footer: its texts lie in A, E, G,
 // J and N, outside the guard).
-std::string guarded(const std::string& sum)
-{
+std::string guarded(const std::string& sum) {
     return "=IF($H11&$I11&$L11&$M11&$O11&$P11&$Q11=\"\",\"\"," + sum + ")";
 }
 
-void survey(lxw_workbook* book, const Formats& f, const std::string& name,
-            const std::string& title, const std::string& codeHead, const std::string& macro)
-{
+void survey(lxw_workbook* book, const Formats& f, const std::string& name, const std::string& title,
+            const std::string& codeHead, const std::string& macro) {
     Form s(book, f, name);
     s.width("A:A", 22);
     s.width("B:B", 12);
@@ -75,8 +72,7 @@ void survey(lxw_workbook* book, const Formats& f, const std::string& name,
 
 } // namespace
 
-void surveySheets(lxw_workbook* book, const Formats& f)
-{
+void surveySheets(lxw_workbook* book, const Formats& f) {
     survey(book, f, "综合5地方交通管理部门水上交通情况调查基本情况",
            "综合5  地方交通管理部门水上交通情况调查基本情况", "行政区划代码", "InsZ5");
     survey(book, f, "综合6部海事管理部门水上交通情况调查基本情况",

@@ -20,15 +20,13 @@ namespace {
 const QString kSummary1 = QStringLiteral("综合1航道观测断面日均船舶流量（按船种分）");
 const QString kSummary2 = QStringLiteral("综合2干线航道观测断面日均船舶流量（按尺度分）");
 
-QByteArray digest(const QString& file)
-{
+QByteArray digest(const QString& file) {
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-QJsonObject cellOf(const QJsonObject& book, const QString& sheet, const QString& address)
-{
+QJsonObject cellOf(const QJsonObject& book, const QString& sheet, const QString& address) {
     return book[QStringLiteral("data")][sheet][QStringLiteral("cells")][address].toObject();
 }
 
@@ -61,8 +59,7 @@ private slots:
 
 private:
     QString out(const QString& name) const { return m_dir.filePath(name); }
-    void saveChecked(Workbook& book, const QString& file)
-    {
+    void saveChecked(Workbook& book, const QString& file) {
         book.saveAs(file);
         const QString fault = testing::structuralFault(file);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -71,8 +68,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestSpreadsheet::columnLetters_data()
-{
+void TestSpreadsheet::columnLetters_data() {
     QTest::addColumn<QString>("letters");
     QTest::addColumn<int>("number");
     QTest::newRow("A") << "A" << 1;
@@ -82,8 +78,7 @@ void TestSpreadsheet::columnLetters_data()
     QTest::newRow("XFD") << "XFD" << 16384;
 }
 
-void TestSpreadsheet::columnLetters()
-{
+void TestSpreadsheet::columnLetters() {
     QFETCH(QString, letters);
     QFETCH(int, number);
     QCOMPARE(platform::xlsx::columnNumber(letters), number);
@@ -91,8 +86,7 @@ void TestSpreadsheet::columnLetters()
     QCOMPARE(platform::xlsx::columnLetters(number), letters);
 }
 
-void TestSpreadsheet::shiftFormula_data()
-{
+void TestSpreadsheet::shiftFormula_data() {
     QTest::addColumn<QString>("formula");
     QTest::addColumn<bool>("ownSheet");
     QTest::addColumn<QString>("expected");
@@ -110,8 +104,7 @@ void TestSpreadsheet::shiftFormula_data()
     QTest::newRow("print area") << "'S 1'!$A$1:$W$12" << false << "'S 1'!$A$1:$W$13";
 }
 
-void TestSpreadsheet::shiftFormula()
-{
+void TestSpreadsheet::shiftFormula() {
     QFETCH(QString, formula);
     QFETCH(bool, ownSheet);
     QFETCH(QString, expected);
@@ -119,26 +112,24 @@ void TestSpreadsheet::shiftFormula()
              expected);
 }
 
-void TestSpreadsheet::valuesReadBack_data()
-{
+void TestSpreadsheet::valuesReadBack_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QVariant>("readBack");  // through the layer
     QTest::addColumn<QString>("pythonType"); // openpyxl's data type
-    QTest::newRow("text") << QVariant(QStringLiteral("长江南京段")) << QVariant(QStringLiteral("长江南京段")) << "s";
+    QTest::newRow("text") << QVariant(QStringLiteral("长江南京段"))
+                          << QVariant(QStringLiteral("长江南京段")) << "s";
     QTest::newRow("month text stays text")
         << QVariant(QStringLiteral("2024-03")) << QVariant(QStringLiteral("2024-03")) << "s";
     QTest::newRow("digits as text stay text")
         << QVariant(QStringLiteral("0123")) << QVariant(QStringLiteral("0123")) << "s";
-    QTest::newRow("spaces kept")
-        << QVariant(QStringLiteral("报出日期： 2024年3月5日 "))
-        << QVariant(QStringLiteral("报出日期： 2024年3月5日 ")) << "s";
+    QTest::newRow("spaces kept") << QVariant(QStringLiteral("报出日期： 2024年3月5日 "))
+                                 << QVariant(QStringLiteral("报出日期： 2024年3月5日 ")) << "s";
     QTest::newRow("double") << QVariant(12.345) << QVariant(12.345) << "n";
     QTest::newRow("integer") << QVariant(3) << QVariant(3.0) << "n";
     QTest::newRow("empty text") << QVariant(QString()) << QVariant(QString()) << "";
 }
 
-void TestSpreadsheet::valuesReadBack()
-{
+void TestSpreadsheet::valuesReadBack() {
     QFETCH(QVariant, value);
     QFETCH(QVariant, readBack);
     QFETCH(QString, pythonType);
@@ -165,8 +156,7 @@ void TestSpreadsheet::valuesReadBack()
         QCOMPARE(c3[QStringLiteral("v")].toString(), readBack.toString());
 }
 
-void TestSpreadsheet::sheetsByNameAndPosition()
-{
+void TestSpreadsheet::sheetsByNameAndPosition() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     book.selectSheet(kSummary2);
     book.setCell(3, QStringLiteral("E"), QStringLiteral("2024-03"));
@@ -185,8 +175,7 @@ void TestSpreadsheet::sheetsByNameAndPosition()
              QStringLiteral("2024-04"));
 }
 
-void TestSpreadsheet::templateIsOnlyRead()
-{
+void TestSpreadsheet::templateIsOnlyRead() {
     const QString templ = out("PrintHZ.xlsx");
     QVERIFY(QFile::copy(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")), templ));
     const QByteArray before = digest(templ);
@@ -200,8 +189,7 @@ void TestSpreadsheet::templateIsOnlyRead()
     QVERIFY(!second.cell(12, QStringLiteral("A")).isValid());
 }
 
-void TestSpreadsheet::writeKeepsStyle()
-{
+void TestSpreadsheet::writeKeepsStyle() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     const int numberStyle = book.cellStyle(12, 5);
     const int monthStyle = book.cellStyle(3, 7);
@@ -221,8 +209,7 @@ void TestSpreadsheet::writeKeepsStyle()
 
 // The summary writer's pattern: macro, then the data row; three sections, then the footer
 // in the row below the last section.
-void TestSpreadsheet::macroThreeTimesOnSummary()
-{
+void TestSpreadsheet::macroThreeTimesOnSummary() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     book.selectSheet(kSummary1);
     const int dataStyle = book.cellStyle(12, 5);
@@ -270,8 +257,7 @@ void TestSpreadsheet::macroThreeTimesOnSummary()
     QVERIFY(sheet[QStringLiteral("print_area")].toString().contains(QStringLiteral("$A$1:$W$16")));
 }
 
-void TestSpreadsheet::macroWorksOnItsOwnSheet()
-{
+void TestSpreadsheet::macroWorksOnItsOwnSheet() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     book.selectSheet(kSummary1);
     book.runMacro(QStringLiteral("insz2")); // names are found whatever their letter case
@@ -285,15 +271,15 @@ void TestSpreadsheet::macroWorksOnItsOwnSheet()
     saveChecked(book, out("own.xlsx"));
 }
 
-void TestSpreadsheet::columnWidths()
-{
+void TestSpreadsheet::columnWidths() {
     Workbook blank = Workbook::createEmpty();
     blank.setColumnWidth(10);
     blank.setCell(1, 11, QStringLiteral("航路编号"));
     saveChecked(blank, out("widths.xlsx"));
     QJsonObject py = testing::readBack(out("widths.xlsx"));
     QCOMPARE(py[QStringLiteral("data")][QStringLiteral("Sheet1")][QStringLiteral("widths")]
-                 [QStringLiteral("A")].toDouble(),
+               [QStringLiteral("A")]
+                   .toDouble(),
              10.7109375);
 
     // A span inside the template's column ranges splits them; the others keep their widths.
@@ -302,14 +288,14 @@ void TestSpreadsheet::columnWidths()
     book.setColumnWidth(4, 5, 20);
     saveChecked(book, out("widths2.xlsx"));
     py = testing::readBack(out("widths2.xlsx"));
-    const QJsonObject widths = py[QStringLiteral("data")][kSummary1][QStringLiteral("widths")].toObject();
+    const QJsonObject widths =
+        py[QStringLiteral("data")][kSummary1][QStringLiteral("widths")].toObject();
     QCOMPARE(widths[QStringLiteral("B")].toDouble(), 16.7109375);
     QCOMPARE(widths[QStringLiteral("D")].toDouble(), 20.7109375);
     QCOMPARE(widths[QStringLiteral("C")].toDouble(), widths[QStringLiteral("F")].toDouble());
 }
 
-void TestSpreadsheet::activateAndShow()
-{
+void TestSpreadsheet::activateAndShow() {
     QList<QUrl> opened;
     platform::setDesktopOpener([&](const QUrl& url) {
         opened << url;
@@ -328,8 +314,7 @@ void TestSpreadsheet::activateAndShow()
     QCOMPARE(testing::readBack(out("shown.xlsx"))[QStringLiteral("active")].toString(), kSummary2);
 }
 
-void TestSpreadsheet::showUnsavedWorkbook()
-{
+void TestSpreadsheet::showUnsavedWorkbook() {
     QList<QUrl> opened;
     platform::setDesktopOpener([&](const QUrl& url) {
         opened << url;
@@ -349,8 +334,7 @@ void TestSpreadsheet::showUnsavedWorkbook()
     QFile::remove(book.fileName());
 }
 
-void TestSpreadsheet::errors_data()
-{
+void TestSpreadsheet::errors_data() {
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing template") << 0 << QStringLiteral("找不到模板文件");
@@ -358,12 +342,12 @@ void TestSpreadsheet::errors_data()
     QTest::newRow("position 0") << 2 << QStringLiteral("工作簿中没有第0个工作表");
     QTest::newRow("position past the end") << 3 << QStringLiteral("工作簿中没有第4个工作表");
     QTest::newRow("missing macro") << 4 << QStringLiteral("工作簿中没有宏“InsZ5”");
-    QTest::newRow("print area is no macro") << 5 << QStringLiteral("工作簿中没有宏“_xlnm.Print_Area”");
+    QTest::newRow("print area is no macro")
+        << 5 << QStringLiteral("工作簿中没有宏“_xlnm.Print_Area”");
     QTest::newRow("not a workbook") << 6 << QStringLiteral("无法打开工作簿文件");
 }
 
-void TestSpreadsheet::errors()
-{
+void TestSpreadsheet::errors() {
     QFETCH(int, action);
     QFETCH(QString, message);
     try {

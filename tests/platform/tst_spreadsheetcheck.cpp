@@ -15,8 +15,7 @@ namespace testing {
 
 namespace {
 
-QString sheetFault(const QByteArray& bytes)
-{
+QString sheetFault(const QByteArray& bytes) {
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), bytes.size()))
         return QStringLiteral("not XML");
@@ -52,18 +51,18 @@ QString sheetFault(const QByteArray& bytes)
     if (dim != expected)
         return QStringLiteral("dimension %1, cells span %2").arg(dim, expected);
     pugi::xml_node merges = ws.child("mergeCells");
-    const auto count = std::distance(merges.children("mergeCell").begin(),
-                                     merges.children("mergeCell").end());
+    const auto count =
+        std::distance(merges.children("mergeCell").begin(), merges.children("mergeCell").end());
     if (merges && merges.attribute("count") && merges.attribute("count").as_int() != count)
-        return QStringLiteral("merge count %1 of %2").arg(merges.attribute("count").as_int())
+        return QStringLiteral("merge count %1 of %2")
+            .arg(merges.attribute("count").as_int())
             .arg(count);
     return {};
 }
 
 } // namespace
 
-QString structuralFault(const QString& file)
-{
+QString structuralFault(const QString& file) {
     const Package package = Package::read(file);
     int sheets = 0;
     for (const QString& name : package.names()) {
@@ -77,12 +76,11 @@ QString structuralFault(const QString& file)
     return sheets ? QString() : QStringLiteral("no sheet");
 }
 
-QJsonObject readBack(const QString& file)
-{
+QJsonObject readBack(const QString& file) {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(SEVRINTA_SOURCE_DIR "/tests/platform/spreadsheet/readback.py"),
-                  file});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(SEVRINTA_SOURCE_DIR "/tests/platform/spreadsheet/readback.py"), file});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         qWarning("openpyxl could not read %s: %s", qPrintable(file),
                  python.readAllStandardError().constData());

@@ -28,8 +28,7 @@ const QString kSurvey[] = {QStringLiteral("综合5地方交通管理部门水上
                            QStringLiteral("综合6部海事管理部门水上交通情况调查基本情况")};
 
 // "D10:L34 C2" -> every cell of the ranges.
-QStringList cells(const QString& spec)
-{
+QStringList cells(const QString& spec) {
     QStringList list;
     for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList ends = part.split(u':');
@@ -44,16 +43,15 @@ QStringList cells(const QString& spec)
 }
 
 // Header cells, footer cells and the data columns of an annex sheet with its grid.
-QString annexByLength(int top)
-{
+QString annexByLength(int top) {
     const int first = top + 6, last = first + 24, ft = first + 25;
     const auto r = [](const QString& a, int row) { return a + QString::number(row); };
     QString grid;
     for (const char* span : {"E%1:H%2", "J%1:J%2", "L%1:O%2", "Q%1:Q%2"})
         grid += QString::fromLatin1(span).arg(first).arg(last) + u' ';
-    return grid + QStringList{r("G", top), r("C", top), r("C", top + 1), r("D", top + 2),
-                              r("I", top + 2), r("C", ft), r("F", ft), r("H", ft), r("L", ft),
-                              r("P", ft)}
+    return grid + QStringList{r("G", top),     r("C", top), r("C", top + 1), r("D", top + 2),
+                              r("I", top + 2), r("C", ft),  r("F", ft),      r("H", ft),
+                              r("L", ft),      r("P", ft)}
                       .join(u' ');
 }
 
@@ -73,8 +71,7 @@ private slots:
     void surveyFooterMovesWithEveryRow();
 };
 
-void TestSpreadsheetTemplates::sheetsAndMacros_data()
-{
+void TestSpreadsheetTemplates::sheetsAndMacros_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("sheets");
     QTest::addColumn<QStringList>("macros");
@@ -87,8 +84,7 @@ void TestSpreadsheetTemplates::sheetsAndMacros_data()
                             << QStringList{"InsZ5", "InsZ6"};
 }
 
-void TestSpreadsheetTemplates::sheetsAndMacros()
-{
+void TestSpreadsheetTemplates::sheetsAndMacros() {
     QFETCH(QString, file);
     QFETCH(QStringList, sheets);
     QFETCH(QStringList, macros);
@@ -109,15 +105,15 @@ void TestSpreadsheetTemplates::sheetsAndMacros()
         QCOMPARE(names[i].toString(), sheets[i]);
 }
 
-void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data()
-{
+void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("addresses");
     // Footer cells of the survey forms that carry a total of the data row as it stands.
     QTest::addColumn<QString>("formulaAllowed");
     QTest::newRow("附表1") << "Print1.xlsx" << kAnnex[0]
-                         << "I2 C2 D3 E4 K4 C35 G35 K35 O35 T35 D10:L34 N10:V34" << "";
+                           << "I2 C2 D3 E4 K4 C35 G35 K35 O35 T35 D10:L34 N10:V34"
+                           << "";
     QTest::newRow("附表2") << "Print1.xlsx" << kAnnex[1] << annexByLength(3) << "";
     QTest::newRow("附表3") << "Print1.xlsx" << kAnnex[2] << annexByLength(3) << "";
     QTest::newRow("附表4") << "Print1.xlsx" << kAnnex[3] << annexByLength(2) << "";
@@ -126,18 +122,20 @@ void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data()
     QTest::newRow("附表5") << "Print1.xlsx" << kAnnex[4] << byTypeAndLength << "";
     QTest::newRow("附表6") << "Print1.xlsx" << kAnnex[5] << byTypeAndLength << "";
     QTest::newRow("综合1") << "PrintHZ.xlsx" << kSummary[0]
-                         << "G3 B5 B6 A12 B12 E12:M12 O12:W12 J12" << "";
-    QTest::newRow("综合2") << "PrintHZ.xlsx" << kSummary[1] << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
-                         << "";
-    QTest::newRow("综合3") << "PrintHZ.xlsx" << kSummary[2] << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
-                         << "";
+                           << "G3 B5 B6 A12 B12 E12:M12 O12:W12 J12"
+                           << "";
+    QTest::newRow("综合2") << "PrintHZ.xlsx" << kSummary[1]
+                           << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
+                           << "";
+    QTest::newRow("综合3") << "PrintHZ.xlsx" << kSummary[2]
+                           << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
+                           << "";
     const QString survey = QStringLiteral("F3 B5 A11 B11 H11:J11 L11:Q11 E11 G11");
     QTest::newRow("综合5") << "Print2.xlsx" << kSurvey[0] << survey << "E11 G11";
     QTest::newRow("综合6") << "Print2.xlsx" << kSurvey[1] << survey << "E11 G11";
 }
 
-void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty()
-{
+void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty() {
     QFETCH(QString, file);
     QFETCH(QString, sheet);
     QFETCH(QString, addresses);
@@ -154,30 +152,36 @@ void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty()
             QVERIFY2(!book.cellFormula(r, c).isEmpty(), qPrintable(a));
             continue;
         }
-        QVERIFY2(book.cellFormula(r, c).isEmpty(), qPrintable(a + QStringLiteral(" has a formula")));
+        QVERIFY2(book.cellFormula(r, c).isEmpty(),
+                 qPrintable(a + QStringLiteral(" has a formula")));
         QVERIFY2(!book.cell(r, c).isValid(), qPrintable(a + QStringLiteral(" is not empty")));
     }
 }
 
-void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals_data()
-{
+void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("附表1 up") << "Print1.xlsx" << kAnnex[0] << "M34" << "SUM(D34:L34)";
-    QTest::newRow("附表2 I") << "Print1.xlsx" << kAnnex[1] << "I9" << "SUM(E9:H9,J9)";
-    QTest::newRow("附表3 P") << "Print1.xlsx" << kAnnex[2] << "P33" << "SUM(L33:O33,Q33)";
-    QTest::newRow("附表4 I") << "Print1.xlsx" << kAnnex[3] << "I32" << "SUM(E32:H32,J32)";
-    QTest::newRow("附表4 P") << "Print1.xlsx" << kAnnex[3] << "P8" << "SUM(L8:O8,Q8)";
-    QTest::newRow("附表5 K") << "Print1.xlsx" << kAnnex[4] << "K13" << "SUM(F13:J13)";
-    QTest::newRow("附表6 O") << "Print1.xlsx" << kAnnex[5] << "O17" << "SUM(L17:N17,P17:Q17)";
+    QTest::newRow("附表1 up") << "Print1.xlsx" << kAnnex[0] << "M34"
+                              << "SUM(D34:L34)";
+    QTest::newRow("附表2 I") << "Print1.xlsx" << kAnnex[1] << "I9"
+                             << "SUM(E9:H9,J9)";
+    QTest::newRow("附表3 P") << "Print1.xlsx" << kAnnex[2] << "P33"
+                             << "SUM(L33:O33,Q33)";
+    QTest::newRow("附表4 I") << "Print1.xlsx" << kAnnex[3] << "I32"
+                             << "SUM(E32:H32,J32)";
+    QTest::newRow("附表4 P") << "Print1.xlsx" << kAnnex[3] << "P8"
+                             << "SUM(L8:O8,Q8)";
+    QTest::newRow("附表5 K") << "Print1.xlsx" << kAnnex[4] << "K13"
+                             << "SUM(F13:J13)";
+    QTest::newRow("附表6 O") << "Print1.xlsx" << kAnnex[5] << "O17"
+                             << "SUM(L17:N17,P17:Q17)";
     QTest::newRow("综合2 up") << "PrintHZ.xlsx" << kSummary[1] << "E11"
-                            << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))";
+                              << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))";
 }
 
-void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals()
-{
+void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals() {
     QFETCH(QString, file);
     QFETCH(QString, sheet);
     QFETCH(QString, address);
@@ -189,8 +193,7 @@ void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals()
     QCOMPARE(book.cellFormula(r, c), formula);
 }
 
-void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data()
-{
+void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data() {
     QTest::addColumn<int>("rows");
     QTest::newRow("none") << 0;
     QTest::newRow("one") << 1;
@@ -198,8 +201,7 @@ void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data()
 }
 
 // After k runs of InsZ5 the template's footer row stands at row 11 + k, and row 11 is empty.
-void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow()
-{
+void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow() {
     QFETCH(int, rows);
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("Print2.xlsx")));
     book.selectSheet(kSurvey[1]);
