@@ -8,7 +8,7 @@ namespace templategen {
 
 namespace {
 
-const char* const kNote = "注：各观测断面按全天日均流量逐行填报；合计与比重由本表自动计算。";
+const char* const kNote = "注：各观测断面按全天日均流量逐行填报；合计由本表自动计算。";
 
 void heading(Form& s, const std::string& title, const std::string& lastColumn,
              const std::string& monthLabel, const std::string& monthRange, const char* unit,
