@@ -56,6 +56,28 @@ RadioGroup* radioGroup(QWidget* parent, const char* name, const QString& title)
 
 bool isCodeDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// The items of the groups are made anew for each section; Tab walks the panel top to bottom.
+void setEntryTabOrder(TFrmMain& m)
+{
+    QList<QWidget*> order{m.dtpGDate, m.cbGSddm, m.cbWeather, m.cbWind, m.cbgcff, m.cbhlbh};
+    const auto add = [&order](RadioGroup* group, QWidget* box) {
+        for (int i = 0; i < group->count(); ++i)
+            order.append(group->button(i));
+        if (box)
+            order.append(box);
+    };
+    add(m.rgGhx, m.edtGRGhx);
+    add(m.rgG1, nullptr);
+    add(m.rgG2, nullptr);
+    add(m.rgG3, m.edtGrg1);
+    add(m.rgGcbDX, m.edtGrgcbDX);
+    for (QRadioButton* button : m.rbST)
+        order.append(button);
+    order << m.bbtnGSave << m.cbLrr << m.btnUpdateLrr;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
 } // namespace
 
 void TFrmMain::createEntryPanel(QWidget* parent)
@@ -315,6 +337,7 @@ void TFrmMain::InitGL()
     dtpGDate->setDate(now.date());
     cbGSddm->setCurrentIndex(now.time().hour());
     TimeTimer();
+    setEntryTabOrder(*this);
 }
 
 bool TFrmMain::pendingRecordComplete() const

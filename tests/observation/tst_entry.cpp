@@ -16,6 +16,9 @@
 namespace {
 const QColor kSkyBlue(166, 202, 240);
 
+// A radio button takes a click on its indicator or text only.
+QPoint indicator(QWidget* button) { return QPoint(6, button->height() / 2); }
+
 bool skyBlue(RadioGroup* group) { return group->palette().color(QPalette::Window) == kSkyBlue; }
 
 // A task from 2007-03-05 slot 9 to 2007-03-06 slot 8; the clock stands at 2007-03-06 10:30.
@@ -125,6 +128,9 @@ void TstEntry::keyingAlongTheEnterChain()
     QCOMPARE(model->cell(0, 2).toString(), QStringLiteral("07~08"));
     QCOMPARE(model->cell(0, 4).toString(), QStringLiteral("渔船"));
     QVERIFY(model->cell(0, 7).toInt() > model->cell(2, 7).toInt());
+    QVERIFY(m.dbgt_qvclgcb->isColumnHidden(7));
+    QCOMPARE(m.dbgt_qvclgcb->columnWidth(0), 182);
+    QCOMPARE(m.dbgt_qvclgcb->columnWidth(11), 59);
     QVERIFY(m.rbST[0]->isChecked());
     QCOMPARE(m.focusWidget(), m.edtGRGhx);
     // Everything stays chosen for the next ship.
@@ -140,6 +146,16 @@ void TstEntry::keyingAlongTheEnterChain()
     QTest::keyClick(m.bbtnGSave, Qt::Key_Return);
     QCOMPARE(records(r, "cxdm=11 and cddm=5 and hxmc='下水'"), 1);
     QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n4条记录"));
+
+    // With the mouse: entering a group clears it, the click chooses, the focus returns to
+    // the code box and the other ship-type groups are cleared.
+    QTest::mouseClick(m.rgG3->button(0), Qt::LeftButton, {}, indicator(m.rgG3->button(0)));
+    QCOMPARE(m.rgG3->itemIndex(), 0);
+    QCOMPARE(m.rgG1->itemIndex(), -1);
+    QCOMPARE(m.focusWidget(), m.edtGrg1);
+    QTest::mouseClick(m.rgGhx->button(0), Qt::LeftButton, {}, indicator(m.rgGhx->button(0)));
+    QCOMPARE(m.rgGhx->itemIndex(), 0);
+    QCOMPARE(m.focusWidget(), m.edtGRGhx);
 
     // Method and route are off the chain: Enter there goes on to the wind.
     QTest::keyClick(m.cbgcff, Qt::Key_Return);

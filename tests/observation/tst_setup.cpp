@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +42,8 @@ private slots:
     void keepTimeOnlyForTheCurrentSlot();
     void firstFailingFieldGetsTheFocus();
     void lastUsedSectionPreselected();
+    void unreadableLastUsedSection();
+    void registeredSectionWithoutFile();
     void typingANameLoadsAndClears();
     void coastalHidesRouteNumber();
     void existingFileIsUsedUnchanged();
@@ -195,6 +198,59 @@ void TstSetup::lastUsedSectionPreselected()
     QCOMPARE(setup.edtTotalHour->text(), QStringLiteral("24"));
     QCOMPARE(setup.cbGSddm->currentIndex(), 10);
     QCOMPARE(setup.dtpDate->date(), QDate(2007, 3, 6));
+}
+
+void TstSetup::unreadableLastUsedSection()
+{
+    Recording r;
+    QVERIFY(r.startTask());
+    r.main.setEntryInProgress(false);
+    r.main.ADOConn.disconnect();
+    const QString file = r.file(QStringLiteral("长江一号"));
+
+    // A missing file is made anew from the template.
+    QVERIFY(QFile::remove(file));
+    {
+        TFrmSetup setup(&r.main);
+        setup.FormShow();
+        QCOMPARE(setup.cbDmmc->currentText(), QStringLiteral("长江一号"));
+        QCOMPARE(setup.edtLrr->text(), QString());
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QFileInfo(file).size(), QFileInfo(r.folder.file("Data.dll")).size());
+    }
+    // An existing file that cannot be read is left exactly as it is.
+    r.main.ADOConn.disconnect();
+    QVERIFY(QFile::remove(file));
+    {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a database");
+    }
+    TFrmSetup setup(&r.main);
+    setup.FormShow();
+    QCOMPARE(setup.cbDmmc->currentText(), QStringLiteral("长江一号"));
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    QCOMPARE(damaged.readAll(), QByteArray("not a database"));
+}
+
+void TstSetup::registeredSectionWithoutFile()
+{
+    Recording r;
+    SetupValues gone;
+    gone.name = QStringLiteral("gone");
+    QVERIFY(r.startTask(gone));
+    QVERIFY(r.startTask()); // 长江一号 becomes the last used
+    r.main.setEntryInProgress(false);
+    r.main.ADOConn.disconnect();
+    QVERIFY(QFile::remove(r.file(QStringLiteral("gone"))));
+    r.prompt->messages.clear();
+    gone.date = QDate(2007, 3, 1);
+    QVERIFY(!r.startTask(gone));
+    QCOMPARE(r.prompt->messages.size(), 1);
+    QCOMPARE(r.prompt->messages[0].kind, testing::PromptMessage::Error);
+    QVERIFY(!QFile::exists(r.file(QStringLiteral("gone"))));
+    QVERIFY(!r.main.entryInProgress());
 }
 
 void TstSetup::typingANameLoadsAndClears()
