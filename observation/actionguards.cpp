@@ -15,15 +15,13 @@ const QString kNoExport = QStringLiteral("录入数据在进行中,不能上报/
 const QString kNoImport = QStringLiteral("录入数据在进行中,不能接收数据");
 const QString kNoSectionManagement = QStringLiteral("录入数据在进行中,不能进行断面管理");
 
-ProcessTest& installedTest()
-{
+ProcessTest& installedTest() {
     static ProcessTest test;
     return test;
 }
 } // namespace
 
-ActionGuard guardOf(MenuItem item)
-{
+ActionGuard guardOf(MenuItem item) {
     switch (item) {
     case MenuItem::LYData:
         return {false, kNoBrowsing};
@@ -59,8 +57,7 @@ ActionGuard guardOf(MenuItem item)
     return {};
 }
 
-QString refusalOf(MenuItem item, bool entryInProgress, const ProcessTest& processRunning)
-{
+QString refusalOf(MenuItem item, bool entryInProgress, const ProcessTest& processRunning) {
     const ActionGuard guard = guardOf(item);
     if (guard.excel && processRunning(kExcelProcessName))
         return kExcelRunningRefusal;
@@ -69,11 +66,12 @@ QString refusalOf(MenuItem item, bool entryInProgress, const ProcessTest& proces
     return QString();
 }
 
-bool processRunning(const QString& name)
-{
+bool processRunning(const QString& name) {
     return installedTest() ? installedTest()(name) : platform::isProcessRunning(name);
 }
 
-void setProcessTest(ProcessTest test) { installedTest() = std::move(test); }
+void setProcessTest(ProcessTest test) {
+    installedTest() = std::move(test);
+}
 
 } // namespace observation

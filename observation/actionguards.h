@@ -37,7 +37,8 @@ struct ActionGuard {
     QString entryRefusal;
 };
 
-inline const QString kExcelRunningRefusal = QStringLiteral("为保证报表正常生成，请关闭其他Excel文件！");
+inline const QString kExcelRunningRefusal =
+    QStringLiteral("为保证报表正常生成，请关闭其他Excel文件！");
 inline const QString kExcelProcessName = QStringLiteral("EXCEL.EXE");
 
 ActionGuard guardOf(MenuItem item);

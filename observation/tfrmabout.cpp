@@ -15,8 +15,7 @@ const QColor kSkyBlue(166, 202, 240);
 } // namespace
 
 namespace observation {
-void centreOnMainWindow(QWidget* box)
-{
+void centreOnMainWindow(QWidget* box) {
     if (!FrmMain)
         return;
     const QRect main = FrmMain->frameGeometry();
@@ -24,8 +23,7 @@ void centreOnMainWindow(QWidget* box)
 }
 } // namespace observation
 
-TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("关于"));
     setFixedSize(kWidth, kHeight);
@@ -62,19 +60,21 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmAbout::BitBtn1Click);
 }
 
-void TFrmAbout::showEvent(QShowEvent* event)
-{
+void TFrmAbout::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     observation::centreOnMainWindow(this);
 }
 
-bool TFrmAbout::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease)
         Image1Click();
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmAbout::Image1Click() { close(); }
+void TFrmAbout::Image1Click() {
+    close();
+}
 
-void TFrmAbout::BitBtn1Click() { close(); }
+void TFrmAbout::BitBtn1Click() {
+    close();
+}

@@ -12,8 +12,7 @@ namespace observation {
 namespace {
 
 // A ship seen from the side, `length` long, its keel on `waterline`.
-void drawShip(QPainter& p, qreal x, qreal waterline, qreal length, const QColor& hull)
-{
+void drawShip(QPainter& p, qreal x, qreal waterline, qreal length, const QColor& hull) {
     const qreal h = length * 0.18;
     QPainterPath body;
     body.moveTo(x, waterline - h);
@@ -27,13 +26,12 @@ void drawShip(QPainter& p, qreal x, qreal waterline, qreal length, const QColor&
     p.fillRect(QRectF(x + length * 0.70, waterline - h * 3.1, length * 0.05, h * 0.8),
                QColor(200, 60, 40));
     for (int i = 0; i < 3; ++i)
-        p.fillRect(QRectF(x + length * (0.12 + i * 0.16), waterline - h * 1.9, length * 0.13,
-                          h * 0.9),
-                   QColor(60 + i * 50, 110, 160 - i * 30));
+        p.fillRect(
+            QRectF(x + length * (0.12 + i * 0.16), waterline - h * 1.9, length * 0.13, h * 0.9),
+            QColor(60 + i * 50, 110, 160 - i * 30));
 }
 
-void drawWaves(QPainter& p, const QRectF& water)
-{
+void drawWaves(QPainter& p, const QRectF& water) {
     p.setPen(QPen(QColor(255, 255, 255, 90), 1.2));
     for (qreal y = water.top() + 10; y < water.bottom(); y += 14) {
         QPainterPath wave;
@@ -48,8 +46,7 @@ void drawWaves(QPainter& p, const QRectF& water)
 
 } // namespace
 
-QPixmap aboutPicture(const QSize& size)
-{
+QPixmap aboutPicture(const QSize& size) {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -88,8 +85,7 @@ QPixmap aboutPicture(const QSize& size)
     return pixmap;
 }
 
-QPixmap aboutUsPicture(const QSize& size)
-{
+QPixmap aboutUsPicture(const QSize& size) {
     QPixmap pixmap(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -119,8 +115,7 @@ QPixmap aboutUsPicture(const QSize& size)
     const QString text = QStringLiteral("Merovane研究所 研制\nHalvorsk 出品\n\n"
                                         "水路交通流量观测与统计软件\n%1")
                              .arg(platform::makerHomePage());
-    p.drawText(QRectF(w * 0.07, h * 0.28, w * 0.86, h * 0.42), Qt::AlignLeft | Qt::AlignTop,
-               text);
+    p.drawText(QRectF(w * 0.07, h * 0.28, w * 0.86, h * 0.42), Qt::AlignLeft | Qt::AlignTop, text);
     return pixmap;
 }
 

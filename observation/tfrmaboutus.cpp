@@ -11,8 +11,7 @@ constexpr int kWidth = 529;
 constexpr int kHeight = 313;
 } // namespace
 
-TFrmAboutUs::TFrmAboutUs(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-{
+TFrmAboutUs::TFrmAboutUs(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FrmAboutUs"));
     setFixedSize(kWidth, kHeight);
     Image1 = new QLabel(this);
@@ -22,17 +21,17 @@ TFrmAboutUs::TFrmAboutUs(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     Image1->installEventFilter(this);
 }
 
-void TFrmAboutUs::showEvent(QShowEvent* event)
-{
+void TFrmAboutUs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     observation::centreOnMainWindow(this);
 }
 
-bool TFrmAboutUs::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFrmAboutUs::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease)
         Image1Click();
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmAboutUs::Image1Click() { close(); }
+void TFrmAboutUs::Image1Click() {
+    close();
+}

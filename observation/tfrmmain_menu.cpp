@@ -27,8 +27,7 @@ const QString kManualName = QStringLiteral("Sevrinta用户手册.doc");
 const QString kManualMissing = QStringLiteral("请确认工程文件中存在Sevrinta用户手册Word文档");
 
 QAction* addItem(TFrmMain* main, QWidget* menu, const char* name, const QString& caption,
-                 void (TFrmMain::*handler)(), const QKeySequence& shortcut = {})
-{
+                 void (TFrmMain::*handler)(), const QKeySequence& shortcut = {}) {
     auto* action = new QAction(caption, main);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
@@ -37,8 +36,7 @@ QAction* addItem(TFrmMain* main, QWidget* menu, const char* name, const QString&
     return action;
 }
 
-QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
-{
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption) {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
@@ -46,10 +44,9 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
 }
 
 // Shows the refusal of the item, if any; a refused item does nothing else.
-bool refused(const TFrmMain& main, MenuItem item)
-{
-    const QString refusal = observation::refusalOf(
-        item, main.entryInProgress(), [&main](const QString& name) {
+bool refused(const TFrmMain& main, MenuItem item) {
+    const QString refusal =
+        observation::refusalOf(item, main.entryInProgress(), [&main](const QString& name) {
             return main.IsProcessRunning(name);
         });
     if (refusal.isEmpty())
@@ -58,8 +55,7 @@ bool refused(const TFrmMain& main, MenuItem item)
     return true;
 }
 
-void openPicker(TFrmMain* main, int mode)
-{
+void openPicker(TFrmMain* main, int mode) {
     auto* picker = new TFrmTjSelect(main);
     picker->Tag = mode;
     picker->Label1->setText(observation::pickerPrompt(mode));
@@ -68,8 +64,7 @@ void openPicker(TFrmMain* main, int mode)
 
 } // namespace
 
-void TFrmMain::createMenus()
-{
+void TFrmMain::createMenus() {
     QMenuBar* bar = menuBar();
     mmStartEnd = addItem(this, bar, "mmStartEnd", QStringLiteral("录入观测数据"),
                          &TFrmMain::mmStartEndClick);
@@ -95,9 +90,9 @@ void TFrmMain::createMenus()
                       &TFrmMain::mmSetupZLCDClick, QKeySequence(QStringLiteral("Ctrl+Alt+P"))));
     QMenu* database = addMenu(bar, "mmDataBase", QStringLiteral("数据库管理"));
     database->menuAction()->setVisible(false);
-    mmDatabaseOpen = addItem(this, database, "mmDatabaseOpen", QStringLiteral("打开数据库"),
-                             &TFrmMain::mmDatabaseOpenClick,
-                             QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
+    mmDatabaseOpen =
+        addItem(this, database, "mmDatabaseOpen", QStringLiteral("打开数据库"),
+                &TFrmMain::mmDatabaseOpenClick, QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
     addAction(mmDatabaseOpen);
 
     QMenu* trans = addMenu(bar, "mmDataTrans", QStringLiteral("数据传送"));
@@ -115,96 +110,87 @@ void TFrmMain::createMenus()
     addItem(this, help, "mmHelpInternet", QStringLiteral("Halvorsk主页"),
             &TFrmMain::mmHelpInternetClick);
     help->addSeparator();
-    addItem(this, help, "mmHelpAbout", QStringLiteral("关于本系统..."), &TFrmMain::mmHelpAboutClick);
+    addItem(this, help, "mmHelpAbout", QStringLiteral("关于本系统..."),
+            &TFrmMain::mmHelpAboutClick);
 
     addItem(this, bar, "mmClose", QStringLiteral("退出"), &TFrmMain::mmCloseClick);
 }
 
-bool TFrmMain::IsProcessRunning(const QString& name) const
-{
+bool TFrmMain::IsProcessRunning(const QString& name) const {
     return observation::processRunning(name);
 }
 
-void TFrmMain::mmStartEndClick()
-{
+void TFrmMain::mmStartEndClick() {
     if (entryInProgress())
         EndEntry();
     else
         OpenTaskSetup();
 }
 
-void TFrmMain::mmLYDataClick()
-{
+void TFrmMain::mmLYDataClick() {
     if (!refused(*this, MenuItem::LYData))
         openPicker(this, observation::PickDataBrowser);
 }
 
-void TFrmMain::mmluruDFClick() { observation::open(Window::SurveyEntry, {this, 1}); }
+void TFrmMain::mmluruDFClick() {
+    observation::open(Window::SurveyEntry, {this, 1});
+}
 
-void TFrmMain::mmluruBHSClick() { observation::open(Window::SurveyEntry, {this, 2}); }
+void TFrmMain::mmluruBHSClick() {
+    observation::open(Window::SurveyEntry, {this, 2});
+}
 
-void TFrmMain::TJ_1Click()
-{
+void TFrmMain::TJ_1Click() {
     if (!refused(*this, MenuItem::TJ_1))
         openPicker(this, observation::PickStatistics);
 }
 
-void TFrmMain::TJ_DMJCClick()
-{
+void TFrmMain::TJ_DMJCClick() {
     if (!refused(*this, MenuItem::TJ_DMJC))
         openPicker(this, observation::PickAnnexReport);
 }
 
-void TFrmMain::TJ_DMHZClick()
-{
+void TFrmMain::TJ_DMHZClick() {
     if (!refused(*this, MenuItem::TJ_DMHZ))
         observation::open(Window::ReportDialog, {this, 2});
 }
 
-void TFrmMain::TJ_GLHZClick()
-{
+void TFrmMain::TJ_GLHZClick() {
     if (!refused(*this, MenuItem::TJ_GLHZ))
         observation::open(Window::ReportDialog, {this, 3});
 }
 
-void TFrmMain::mmSetupGLCDClick()
-{
+void TFrmMain::mmSetupGLCDClick() {
     if (!refused(*this, MenuItem::SetupGLCD))
         openPicker(this, observation::PickMainStreamLengths);
 }
 
-void TFrmMain::mmSetupZLCDClick()
-{
+void TFrmMain::mmSetupZLCDClick() {
     if (!refused(*this, MenuItem::SetupZLCD))
         openPicker(this, observation::PickTributaryLengths);
 }
 
-void TFrmMain::mmDatabaseOpenClick()
-{
+void TFrmMain::mmDatabaseOpenClick() {
     if (!refused(*this, MenuItem::DatabaseOpen))
         observation::open(Window::DatabaseFile, {this});
 }
 
-void TFrmMain::N5Click()
-{
+void TFrmMain::N5Click() {
     if (!refused(*this, MenuItem::N5))
         observation::open(Window::Export, {this});
 }
 
-void TFrmMain::N6Click()
-{
+void TFrmMain::N6Click() {
     if (!refused(*this, MenuItem::N6))
         observation::open(Window::Import, {this});
 }
 
-void TFrmMain::mmDMdeleteClick()
-{
+void TFrmMain::mmDMdeleteClick() {
     if (!refused(*this, MenuItem::DMdelete))
         observation::open(Window::SectionManagement, {this});
 }
 
-void TFrmMain::mmHelpMainClick()
-{
+void TFrmMain::mmHelpMainClick() {
     // The shell reported a missing file; other failures of the opener show nothing.
     const QString manual = DataPath + kManualName;
     if (!QFileInfo::exists(manual)) {
@@ -214,13 +200,18 @@ void TFrmMain::mmHelpMainClick()
     platform::openWithDesktop(QUrl::fromLocalFile(manual));
 }
 
-void TFrmMain::mmHelpAboutUsClick() { observation::showModal(new TFrmAboutUs(this)); }
+void TFrmMain::mmHelpAboutUsClick() {
+    observation::showModal(new TFrmAboutUs(this));
+}
 
-void TFrmMain::mmHelpInternetClick()
-{
+void TFrmMain::mmHelpInternetClick() {
     platform::openWithDesktop(QUrl(platform::makerHomePage()));
 }
 
-void TFrmMain::mmHelpAboutClick() { observation::showModal(new TFrmAbout(this)); }
+void TFrmMain::mmHelpAboutClick() {
+    observation::showModal(new TFrmAbout(this));
+}
 
-void TFrmMain::mmCloseClick() { close(); }
+void TFrmMain::mmCloseClick() {
+    close();
+}

@@ -20,8 +20,7 @@ constexpr int kDesignWidth = 330;
 constexpr int kDesignHeight = 150;
 } // namespace
 
-TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent)
-{
+TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmTjSelect"));
     setWindowTitle(QStringLiteral("观测断面选择"));
     auto* layout = new QVBoxLayout(this);
@@ -54,16 +53,16 @@ TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
-void TFrmTjSelect::FormCreate() { platform::adaptToScreen(this, false); }
+void TFrmTjSelect::FormCreate() {
+    platform::adaptToScreen(this, false);
+}
 
-void TFrmTjSelect::showEvent(QShowEvent* event)
-{
+void TFrmTjSelect::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TFrmTjSelect::FormShow()
-{
+void TFrmTjSelect::FormShow() {
     try {
         m_choices = observation::initialisedSections(FrmMain->AdoConnDatadll);
     } catch (const platform::DbError& e) {
@@ -77,8 +76,7 @@ void TFrmTjSelect::FormShow()
     cbDmmc->setFocus();
 }
 
-void TFrmTjSelect::bbtnconfirmClick()
-{
+void TFrmTjSelect::bbtnconfirmClick() {
     const QString section = observation::chosenSection(m_choices, cbDmmc->currentText());
     if (section.isEmpty())
         return;
@@ -87,13 +85,12 @@ void TFrmTjSelect::bbtnconfirmClick()
     accept();
 }
 
-void TFrmTjSelect::openModeWindow(const QString& section)
-{
+void TFrmTjSelect::openModeWindow(const QString& section) {
     switch (Tag) {
     case observation::PickStatistics:
-        observation::open(Window::Statistics,
-                          {this, 0, section,
-                           QStringLiteral("统计 —— ") + FrmMain->DataPath + section});
+        observation::open(
+            Window::Statistics,
+            {this, 0, section, QStringLiteral("统计 —— ") + FrmMain->DataPath + section});
         break;
     case observation::PickMainStreamLengths:
         observation::open(Window::LengthClassEditor, {this, 1, section});
@@ -112,4 +109,6 @@ void TFrmTjSelect::openModeWindow(const QString& section)
     }
 }
 
-void TFrmTjSelect::bbtnCancelClick() { reject(); }
+void TFrmTjSelect::bbtnCancelClick() {
+    reject();
+}

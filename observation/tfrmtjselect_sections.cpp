@@ -2,8 +2,7 @@
 
 namespace observation {
 
-QString pickerPrompt(int mode)
-{
+QString pickerPrompt(int mode) {
     switch (mode) {
     case PickStatistics:
         return QStringLiteral("选择要统计的断面：");
@@ -19,8 +18,7 @@ QString pickerPrompt(int mode)
     }
 }
 
-SectionChoices initialisedSections(platform::DbConnection& registry)
-{
+SectionChoices initialisedSections(platform::DbConnection& registry) {
     SectionChoices choices;
     platform::DbQuery q(registry, QStringLiteral("select gcdm, iflast from tc_gcdm "
                                                  "where ifinit = true order by gcdm"));
@@ -32,8 +30,7 @@ SectionChoices initialisedSections(platform::DbConnection& registry)
     return choices;
 }
 
-QString chosenSection(const SectionChoices& choices, const QString& typed)
-{
+QString chosenSection(const SectionChoices& choices, const QString& typed) {
     const QString name = typed.trimmed();
     if (name.isEmpty())
         return QString();

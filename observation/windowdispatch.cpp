@@ -11,14 +11,12 @@
 namespace observation {
 
 namespace {
-QHash<Window, Opener>& openers()
-{
+QHash<Window, Opener>& openers() {
     static QHash<Window, Opener> table;
     return table;
 }
 
-std::function<void(QWidget*)>& modalHook()
-{
+std::function<void(QWidget*)>& modalHook() {
     static std::function<void(QWidget*)> hook;
     return hook;
 }
@@ -26,11 +24,12 @@ std::function<void(QWidget*)>& modalHook()
 // Ends a local loop when a plain window is hidden or closed.
 class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget* window, QEventLoop* loop) : m_loop(loop) { window->installEventFilter(this); }
+    HideWatcher(QWidget* window, QEventLoop* loop) : m_loop(loop) {
+        window->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Hide)
             m_loop->quit();
         return QObject::eventFilter(watched, event);
@@ -41,18 +40,18 @@ private:
 };
 } // namespace
 
-void setOpener(Window window, Opener opener)
-{
+void setOpener(Window window, Opener opener) {
     if (opener)
         openers().insert(window, std::move(opener));
     else
         openers().remove(window);
 }
 
-bool hasOpener(Window window) { return openers().contains(window); }
+bool hasOpener(Window window) {
+    return openers().contains(window);
+}
 
-void open(Window window, const OpenRequest& request)
-{
+void open(Window window, const OpenRequest& request) {
     const auto found = openers().constFind(window);
     if (found == openers().constEnd()) {
         platform::prompt().information(kNotYetProvided);
@@ -63,8 +62,7 @@ void open(Window window, const OpenRequest& request)
     opener(request);
 }
 
-int showModal(QWidget* window)
-{
+int showModal(QWidget* window) {
     QPointer<QWidget> guard(window);
     auto* dialog = qobject_cast<QDialog*>(window);
     int result = 0;
@@ -89,6 +87,8 @@ int showModal(QWidget* window)
     return result;
 }
 
-void setModalHook(std::function<void(QWidget*)> hook) { modalHook() = std::move(hook); }
+void setModalHook(std::function<void(QWidget*)> hook) {
+    modalHook() = std::move(hook);
+}
 
 } // namespace observation

@@ -29,9 +29,7 @@ enum class Window {
 
 struct OpenRequest {
     OpenRequest(QWidget* parent, int tag = 0, QString section = {}, QString caption = {})
-        : parent(parent), tag(tag), section(std::move(section)), caption(std::move(caption))
-    {
-    }
+        : parent(parent), tag(tag), section(std::move(section)), caption(std::move(caption)) {}
     QWidget* parent = nullptr;
     int tag = 0;
     QString section; // the section the picker chose, when it opened the window
@@ -57,8 +55,7 @@ int showModal(QWidget* window);
 void setModalHook(std::function<void(QWidget* window)> hook);
 
 // The mode of a window: its public `Tag` member when it has one, else the property "Tag".
-template <class W> void setTag(W* window, int tag)
-{
+template <class W> void setTag(W* window, int tag) {
     if constexpr (requires { window->Tag = tag; })
         window->Tag = tag;
     else
@@ -66,8 +63,7 @@ template <class W> void setTag(W* window, int tag)
 }
 
 // The usual opener: a fresh W(parent) with its Tag and caption, shown modally.
-template <class W> Opener modalWindow()
-{
+template <class W> Opener modalWindow() {
     return [](const OpenRequest& request) {
         auto* window = new W(request.parent);
         setTag(window, request.tag);

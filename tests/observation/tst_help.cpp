@@ -25,8 +25,7 @@ struct Fixture {
     TFrmMain main{folder.path()};
     Fixture() { main.FormShow(); }
 
-    void trigger(const char* name)
-    {
+    void trigger(const char* name) {
         main.findChild<QAction*>(QString::fromLatin1(name))->trigger();
     }
 };
@@ -46,8 +45,7 @@ private slots:
     void aboutUsBoxClosesOnItsPicture();
 };
 
-void TestHelp::shippedManualIsAWordReadableDocument()
-{
+void TestHelp::shippedManualIsAWordReadableDocument() {
     QFile file(testing::shippedFile(kManual));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -58,8 +56,7 @@ void TestHelp::shippedManualIsAWordReadableDocument()
     QVERIFY(text.contains(QStringLiteral("回车顺序")));
 }
 
-void TestHelp::manualOpensFromAnyState_data()
-{
+void TestHelp::manualOpensFromAnyState_data() {
     QTest::addColumn<bool>("present");
     QTest::addColumn<bool>("entry");
     QTest::addColumn<bool>("byKey");
@@ -70,8 +67,7 @@ void TestHelp::manualOpensFromAnyState_data()
     QTest::newRow("missing entry") << false << true << false;
 }
 
-void TestHelp::manualOpensFromAnyState()
-{
+void TestHelp::manualOpensFromAnyState() {
     QFETCH(bool, present);
     QFETCH(bool, entry);
     QFETCH(bool, byKey);
@@ -100,8 +96,7 @@ void TestHelp::manualOpensFromAnyState()
     }
 }
 
-void TestHelp::homePageOpensInTheBrowser()
-{
+void TestHelp::homePageOpensInTheBrowser() {
     Fixture f;
     f.main.setEntryInProgress(true);
     f.trigger("mmHelpInternet");
@@ -109,8 +104,7 @@ void TestHelp::homePageOpensInTheBrowser()
     QCOMPARE(f.prompt->texts(), QStringList());
 }
 
-void TestHelp::aboutBoxLooksAsDesigned()
-{
+void TestHelp::aboutBoxLooksAsDesigned() {
     Fixture f;
     f.main.show();
     f.recorder.onModal = [&f](QWidget* window) {
@@ -128,23 +122,22 @@ void TestHelp::aboutBoxLooksAsDesigned()
         QVERIFY(about->lblMaker->font().pointSizeF() < about->lblTitle->font().pointSizeF());
         QCOMPARE(about->BitBtn1->text(), QStringLiteral("确定"));
         QVERIFY(about->BitBtn1->isDefault());
-        QVERIFY((about->frameGeometry().center() - f.main.frameGeometry().center())
-                    .manhattanLength() <= 2);
+        QVERIFY(
+            (about->frameGeometry().center() - f.main.frameGeometry().center()).manhattanLength() <=
+            2);
     };
     f.trigger("mmHelpAbout");
     QCOMPARE(f.recorder.opened, QStringList{"FrmAbout"});
 }
 
-void TestHelp::aboutBoxCloses_data()
-{
+void TestHelp::aboutBoxCloses_data() {
     QTest::addColumn<QString>("click");
     QTest::newRow("picture") << "Image1";
     QTest::newRow("确定") << "BitBtn1";
     QTest::newRow("Enter") << "";
 }
 
-void TestHelp::aboutBoxCloses()
-{
+void TestHelp::aboutBoxCloses() {
     QFETCH(QString, click);
 
     Fixture f;
@@ -161,8 +154,7 @@ void TestHelp::aboutBoxCloses()
     QVERIFY(closed);
 }
 
-void TestHelp::aboutUsBoxClosesOnItsPicture()
-{
+void TestHelp::aboutUsBoxClosesOnItsPicture() {
     Fixture f;
     f.main.show();
     bool closed = false;
@@ -173,8 +165,9 @@ void TestHelp::aboutUsBoxClosesOnItsPicture()
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(box->Image1->geometry(), box->rect());
         QVERIFY(!box->Image1->pixmap().isNull());
-        QVERIFY((box->frameGeometry().center() - f.main.frameGeometry().center())
-                    .manhattanLength() <= 2);
+        QVERIFY(
+            (box->frameGeometry().center() - f.main.frameGeometry().center()).manhattanLength() <=
+            2);
         QTest::mouseClick(box->Image1, Qt::LeftButton);
         closed = !box->isVisible();
     };

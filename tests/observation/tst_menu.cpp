@@ -33,8 +33,7 @@ struct TaggedDialog : QDialog {
     int Tag = 0;
 };
 
-QStringList captionsOf(const QList<QAction*>& actions, bool visibleOnly)
-{
+QStringList captionsOf(const QList<QAction*>& actions, bool visibleOnly) {
     QStringList out;
     for (QAction* a : actions) {
         if (!visibleOnly || a->isVisible())
@@ -56,13 +55,13 @@ private slots:
     void hiddenShortcutsWork();
     void missingWindowShowsNotice();
     void closeGoesThroughTheCloseQuery();
+    void firstItemStartsAndEndsTheEntry();
     void registeredWindowGetsTagAndCaption();
     void showModalWaitsAndReleases_data();
     void showModalWaitsAndReleases();
 };
 
-void TestMenu::menuBarShowsTheVisibleItemsInOrder()
-{
+void TestMenu::menuBarShowsTheVisibleItemsInOrder() {
     Fixture f;
     QCOMPARE(captionsOf(f.main.menuBar()->actions(), true),
              (QStringList{"录入观测数据", "浏览观测数据", "录入综合统计数据", "统计及统计浏览",
@@ -85,8 +84,7 @@ void TestMenu::menuBarShowsTheVisibleItemsInOrder()
     QCOMPARE(f.main.mmStartEnd->text(), QStringLiteral("录入观测数据"));
 }
 
-void TestMenu::hiddenMenusKeepTheirItems()
-{
+void TestMenu::hiddenMenusKeepTheirItems() {
     Fixture f;
     QVERIFY(!f.item("mmSetup")->isVisible());
     QVERIFY(!f.item("mmDataBase")->isVisible());
@@ -98,8 +96,7 @@ void TestMenu::hiddenMenusKeepTheirItems()
     QCOMPARE(f.item("mmDatabaseOpen")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
 }
 
-void TestMenu::guardMatrix_data()
-{
+void TestMenu::guardMatrix_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("entry");
     QTest::addColumn<bool>("excel");
@@ -148,14 +145,13 @@ void TestMenu::guardMatrix_data()
         for (const auto& [state, entry, excel, outcome] : states) {
             const bool opens = outcome.startsWith(u'>');
             QTest::addRow("%s %s", row.item, state)
-                << QString::fromLatin1(row.item) << entry << excel
-                << (opens ? none : outcome) << (opens ? outcome.mid(1) : none);
+                << QString::fromLatin1(row.item) << entry << excel << (opens ? none : outcome)
+                << (opens ? outcome.mid(1) : none);
         }
     }
 }
 
-void TestMenu::guardMatrix()
-{
+void TestMenu::guardMatrix() {
     QFETCH(QString, item);
     QFETCH(bool, entry);
     QFETCH(bool, excel);
@@ -181,8 +177,7 @@ void TestMenu::guardMatrix()
     QCOMPARE(f.main.ADOConn.file(), f.folder.file(QStringLiteral("task.mdb")));
 }
 
-void TestMenu::hiddenShortcutsWork_data()
-{
+void TestMenu::hiddenShortcutsWork_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("entry");
     QTest::addColumn<QString>("message");
@@ -202,8 +197,7 @@ void TestMenu::hiddenShortcutsWork_data()
                              << QStringLiteral("录入数据在进行中,不能打开数据库") << QString();
 }
 
-void TestMenu::hiddenShortcutsWork()
-{
+void TestMenu::hiddenShortcutsWork() {
     QFETCH(int, key);
     QFETCH(bool, entry);
     QFETCH(QString, message);
@@ -221,8 +215,7 @@ void TestMenu::hiddenShortcutsWork()
     QCOMPARE(f.recorder.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
 }
 
-void TestMenu::missingWindowShowsNotice()
-{
+void TestMenu::missingWindowShowsNotice() {
     Fixture f;
     observation::setOpener(observation::Window::Export, {});
     f.item("N5")->trigger();
@@ -230,8 +223,7 @@ void TestMenu::missingWindowShowsNotice()
     QCOMPARE(f.recorder.opened, QStringList());
 }
 
-void TestMenu::closeGoesThroughTheCloseQuery()
-{
+void TestMenu::closeGoesThroughTheCloseQuery() {
     Fixture f;
     f.main.show();
     f.main.setEntryInProgress(true);
@@ -245,8 +237,31 @@ void TestMenu::closeGoesThroughTheCloseQuery()
     QVERIFY(!f.main.isVisible());
 }
 
-void TestMenu::registeredWindowGetsTagAndCaption()
-{
+void TestMenu::firstItemStartsAndEndsTheEntry() {
+    Fixture f;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    f.item("mmStartEnd")->trigger();
+    QCOMPARE(opened, QStringLiteral("TFrmSetup"));
+
+    // Ending the entry frees the guarded items again.
+    f.main.setEntryInProgress(true);
+    f.prompt->answers.enqueue(true);
+    f.item("mmStartEnd")->trigger();
+    QCOMPARE(f.main.mmStartEnd->text(), QStringLiteral("录入观测数据"));
+    QVERIFY(!f.main.entryInProgress());
+    f.prompt->messages.clear();
+    f.item("TJ_1")->trigger();
+    QCOMPARE(f.prompt->texts(), QStringList());
+    QCOMPARE(f.recorder.opened, QStringList{QStringLiteral("picker 1 选择要统计的断面：")});
+}
+
+void TestMenu::registeredWindowGetsTagAndCaption() {
     Fixture f;
     observation::setOpener(observation::Window::SurveyEntry,
                            observation::modalWindow<TaggedDialog>());
@@ -254,23 +269,21 @@ void TestMenu::registeredWindowGetsTagAndCaption()
     QList<std::pair<int, QString>> seen;
     f.recorder.onModal = [&seen](QWidget* window) {
         const auto* tagged = dynamic_cast<TaggedDialog*>(window);
-        seen.append({tagged ? tagged->Tag : window->property("Tag").toInt(),
-                     window->windowTitle()});
+        seen.append(
+            {tagged ? tagged->Tag : window->property("Tag").toInt(), window->windowTitle()});
     };
     f.item("mmluruBHS")->trigger();
     observation::open(observation::Window::Export, {&f.main, 7, "A", "导出"});
     QCOMPARE(seen, (QList<std::pair<int, QString>>{{2, QString()}, {7, "导出"}}));
 }
 
-void TestMenu::showModalWaitsAndReleases_data()
-{
+void TestMenu::showModalWaitsAndReleases_data() {
     QTest::addColumn<bool>("dialog");
     QTest::newRow("dialog") << true;
     QTest::newRow("plain window") << false;
 }
 
-void TestMenu::showModalWaitsAndReleases()
-{
+void TestMenu::showModalWaitsAndReleases() {
     QFETCH(bool, dialog);
     QPointer<QWidget> window = dialog ? new QDialog : new QWidget;
     bool wasModal = false;

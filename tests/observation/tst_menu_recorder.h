@@ -38,21 +38,19 @@ public:
     // Runs on every modal window after it is recorded, e.g. to click in it.
     std::function<void(QWidget*)> onModal;
 
-    explicit MenuRecorder(bool withOpeners = true)
-    {
+    explicit MenuRecorder(bool withOpeners = true) {
         if (withOpeners) {
             for (const auto& [window, name] : kWindowNames)
                 observation::setOpener(window, [this, name](const observation::OpenRequest& r) {
-                    opened.append(QStringLiteral("%1 %2 %3").arg(name).arg(r.tag).arg(r.section)
-                                      .trimmed());
+                    opened.append(
+                        QStringLiteral("%1 %2 %3").arg(name).arg(r.tag).arg(r.section).trimmed());
                     captions.append(r.caption);
                 });
         }
         observation::setModalHook([this](QWidget* window) {
             if (auto* picker = qobject_cast<TFrmTjSelect*>(window))
-                opened.append(QStringLiteral("picker %1 %2")
-                                  .arg(picker->Tag)
-                                  .arg(picker->Label1->text()));
+                opened.append(
+                    QStringLiteral("picker %1 %2").arg(picker->Tag).arg(picker->Label1->text()));
             else
                 opened.append(window->objectName());
             if (onModal)
@@ -68,8 +66,7 @@ public:
         });
     }
 
-    ~MenuRecorder()
-    {
+    ~MenuRecorder() {
         for (const auto& entry : kWindowNames)
             observation::setOpener(entry.first, {});
         observation::setModalHook({});

@@ -19,23 +19,20 @@ struct Fixture {
     std::unique_ptr<TFrmMain> main;
 
     // Sections with a database file each, registered by the start-up scan.
-    explicit Fixture(const QStringList& sections = {})
-    {
+    explicit Fixture(const QStringList& sections = {}) {
         for (const QString& name : sections)
             folder.addSection(name);
         main = std::make_unique<TFrmMain>(folder.path());
         main->FormShow();
     }
 
-    void markLast(const QString& name)
-    {
+    void markLast(const QString& name) {
         main->AdoConnDatadll.exec(QStringLiteral("update tc_gcdm set iflast = (gcdm = :0)"),
                                   {name});
     }
 
     // A picker in the mode, shown as its opener shows it.
-    TFrmTjSelect* showPicker(int mode)
-    {
+    TFrmTjSelect* showPicker(int mode) {
         auto* picker = new TFrmTjSelect(main.get());
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->Tag = mode;
@@ -44,8 +41,7 @@ struct Fixture {
     }
 };
 
-QStringList itemsOf(const QComboBox* box)
-{
+QStringList itemsOf(const QComboBox* box) {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
         out.append(box->itemText(i));
@@ -68,18 +64,19 @@ private slots:
     void menuOpensThePickerOnItsSection();
 };
 
-void TestPicker::listsInitialisedSectionsWithTheLastUsed_data()
-{
+void TestPicker::listsInitialisedSectionsWithTheLastUsed_data() {
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("last used among them") << "A" << "A";
-    QTest::newRow("scan marks the highest number") << "" << "C";
-    QTest::newRow("last used not initialised") << "X" << "";
+    QTest::newRow("last used among them") << "A"
+                                          << "A";
+    QTest::newRow("scan marks the highest number") << ""
+                                                   << "C";
+    QTest::newRow("last used not initialised") << "X"
+                                               << "";
 }
 
-void TestPicker::listsInitialisedSectionsWithTheLastUsed()
-{
+void TestPicker::listsInitialisedSectionsWithTheLastUsed() {
     QFETCH(QString, last);
     QFETCH(QString, shown);
 
@@ -97,22 +94,27 @@ void TestPicker::listsInitialisedSectionsWithTheLastUsed()
     picker->close();
 }
 
-void TestPicker::confirmTakesOnlyListedNames_data()
-{
+void TestPicker::confirmTakesOnlyListedNames_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen"); // empty: ignored, the picker stays open
 
-    QTest::newRow("listed") << "B" << "B";
-    QTest::newRow("blanks around") << "  B " << "B";
-    QTest::newRow("other letter case") << "b" << "B";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks only") << "   " << "";
-    QTest::newRow("unlisted") << "Z" << "";
-    QTest::newRow("part of a name") << "Bx" << "";
+    QTest::newRow("listed") << "B"
+                            << "B";
+    QTest::newRow("blanks around") << "  B "
+                                   << "B";
+    QTest::newRow("other letter case") << "b"
+                                       << "B";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
+    QTest::newRow("unlisted") << "Z"
+                              << "";
+    QTest::newRow("part of a name") << "Bx"
+                                    << "";
 }
 
-void TestPicker::confirmTakesOnlyListedNames()
-{
+void TestPicker::confirmTakesOnlyListedNames() {
     QFETCH(QString, typed);
     QFETCH(QString, chosen);
 
@@ -137,8 +139,7 @@ void TestPicker::confirmTakesOnlyListedNames()
     QCOMPARE(f.prompt->texts(), QStringList());
 }
 
-void TestPicker::eachModeOpensItsWindow_data()
-{
+void TestPicker::eachModeOpensItsWindow_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("opened"); // empty: nothing
 
@@ -151,8 +152,7 @@ void TestPicker::eachModeOpensItsWindow_data()
     QTest::newRow("6 outside") << 6 << "";
 }
 
-void TestPicker::eachModeOpensItsWindow()
-{
+void TestPicker::eachModeOpensItsWindow() {
     QFETCH(int, mode);
     QFETCH(QString, opened);
 
@@ -172,8 +172,7 @@ void TestPicker::eachModeOpensItsWindow()
                  QStringList{QStringLiteral("统计 —— ") + f.main->DataPath + QStringLiteral("A")});
 }
 
-void TestPicker::emptyRegistryOffersNothing()
-{
+void TestPicker::emptyRegistryOffersNothing() {
     Fixture f;
     TFrmTjSelect* picker = f.showPicker(observation::PickStatistics);
     QPointer<TFrmTjSelect> alive(picker);
@@ -188,8 +187,7 @@ void TestPicker::emptyRegistryOffersNothing()
     picker->close();
 }
 
-void TestPicker::enterConfirmsAndCancelCloses()
-{
+void TestPicker::enterConfirmsAndCancelCloses() {
     Fixture f({"A"});
     TFrmTjSelect* picker = f.showPicker(observation::PickDataBrowser);
     QTest::keyClick(picker->cbDmmc, Qt::Key_Return);
@@ -202,8 +200,7 @@ void TestPicker::enterConfirmsAndCancelCloses()
     QCOMPARE(f.recorder.opened, QStringList{"DataBrowser 0 A"});
 }
 
-void TestPicker::menuOpensThePickerOnItsSection()
-{
+void TestPicker::menuOpensThePickerOnItsSection() {
     // The whole way from the menu: the picker opens modally, its 确认 opens the browser.
     Fixture f({"A", "B"});
     f.markLast(QStringLiteral("B"));
