@@ -4,6 +4,7 @@
 
 #include "observation/taskwindow.h"
 #include "platform/database.h"
+#include "statistics/taskselect.h"
 
 #include <QStringList>
 
@@ -99,32 +100,8 @@ QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStri
                                      bool upOnly, Sums sums) const {
     const observation::TaskWindow window{task.startDate, task.startTime, task.endDate,
                                          task.endTime};
-    // The predicate checks the dates, so they are safe to quote below. The range beside it
-    // selects the same records but lets the record index serve the select.
-    QString where = observation::taskWindowCondition(window);
-    if (task.startDate == task.endDate)
-        where += QStringLiteral(" and gcrq = '%1'").arg(task.startDate);
-    else
-        where +=
-            QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(task.startDate, task.endDate);
-    if (scope.sddm != 0)
-        where += QStringLiteral(" and sddm = %1").arg(scope.sddm);
-    if (upOnly)
-        where += QStringLiteral(" and hxmc = '上水'");
-    if (!scope.year)
-        groupColumns.prepend(QStringLiteral("gcrq"));
-
-    const QString groups = groupColumns.join(QStringLiteral(", "));
-    QString sql = QStringLiteral("select ");
-    if (!groups.isEmpty())
-        sql += groups + QStringLiteral(", ");
-    sql += QStringLiteral("sum(记录数) as n");
-    if (sums == Sums::NaturalAndStandard)
-        sql += QStringLiteral(", sum(记录数 * cdstd) as s");
-    sql += QStringLiteral(" from t_qvclgcbTJ where ") + where;
-    if (!groups.isEmpty())
-        sql += QStringLiteral(" group by %1 order by %1").arg(groups);
-    return sql;
+    return taskSelectSql({window, scope.sddm, !scope.year, std::move(groupColumns), upOnly,
+                          sums == Sums::NaturalAndStandard});
 }
 
 int StatisticsEngine::dayCount(const std::vector<Task>& tasks) {

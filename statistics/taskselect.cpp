@@ -1,0 +1,36 @@
+// Builds the per-task select: the task-window predicate, and beside it a plain range on gcrq
+// (same records) that lets SQLite serve the select from the record index.
+#include "statistics/taskselect.h"
+
+namespace statistics {
+
+QString taskSelectSql(const TaskSelect& t) {
+    const observation::TaskWindow& w = t.window;
+    // The predicate refuses malformed dates, so they are safe to quote below.
+    QString where = observation::taskWindowCondition(w);
+    if (w.startDate == w.endDate)
+        where += QStringLiteral(" and gcrq = '%1'").arg(w.startDate);
+    else
+        where += QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(w.startDate, w.endDate);
+    if (t.sddm != 0)
+        where += QStringLiteral(" and sddm = %1").arg(t.sddm);
+    if (t.upOnly)
+        where += QStringLiteral(" and hxmc = '上水'");
+
+    QStringList groupColumns = t.groupColumns;
+    if (t.byDate)
+        groupColumns.prepend(QStringLiteral("gcrq"));
+    const QString groups = groupColumns.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("select ");
+    if (!groups.isEmpty())
+        sql += groups + QStringLiteral(", ");
+    sql += QStringLiteral("sum(记录数) as n");
+    if (t.withStandard)
+        sql += QStringLiteral(", sum(记录数 * cdstd) as s");
+    sql += QStringLiteral(" from t_qvclgcbTJ where ") + where;
+    if (!groups.isEmpty())
+        sql += QStringLiteral(" group by %1 order by %1").arg(groups);
+    return sql;
+}
+
+} // namespace statistics

@@ -1,0 +1,79 @@
+// The per-task select: the records it counts are those of the task window, and SQLite serves
+// it from the record index (a range or an equality on gcrq, and sddm for one slot).
+#include "observation/taskwindow.h"
+#include "sectionfixture.h"
+#include "statistics/taskselect.h"
+
+#include <QTest>
+
+using observation::TaskWindow;
+using statistics::TaskSelect;
+
+class TstTaskSelect : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usesTheRecordIndex_data();
+    void usesTheRecordIndex();
+    void countsTheRecordsOfTheWindow();
+};
+
+void TstTaskSelect::usesTheRecordIndex_data() {
+    QTest::addColumn<QString>("endDate");
+    QTest::addColumn<int>("sddm");
+    QTest::addColumn<bool>("upOnly");
+    QTest::addColumn<QString>("search");
+    const QString index = "SEARCH q USING COVERING INDEX ix_t_qvclgcb_window ";
+    QTest::newRow("one day") << "2025-03-01" << 0 << false << index + "(gcrq=?)";
+    QTest::newRow("one day, up") << "2025-03-01" << 0 << true << index + "(gcrq=?)";
+    QTest::newRow("one day, slot") << "2025-03-01" << 5 << false << index + "(gcrq=? AND sddm=?)";
+    QTest::newRow("one day, slot, up")
+        << "2025-03-01" << 5 << true << index + "(gcrq=? AND sddm=? AND hxmc=?)";
+    QTest::newRow("several days") << "2025-03-04" << 0 << false << index + "(gcrq>? AND gcrq<?)";
+    QTest::newRow("several days, slot")
+        << "2025-03-04" << 5 << true << index + "(gcrq>? AND gcrq<?)";
+}
+
+void TstTaskSelect::usesTheRecordIndex() {
+    QFETCH(QString, endDate);
+    QFETCH(int, sddm);
+    QFETCH(bool, upOnly);
+    QFETCH(QString, search);
+    testing::StatisticsSection s;
+    for (const bool byDate : {true, false}) {
+        for (const QStringList& groups : {QStringList{}, QStringList{"cxdm"}, QStringList{"cddm"},
+                                          QStringList{"cddm", "cxdm"}, QStringList{"hxmc"}}) {
+            const TaskSelect select{{"2025-03-01", 1, endDate, 24}, sddm, byDate, groups, upOnly};
+            platform::DbQuery plan(s.db, "explain query plan " + statistics::taskSelectSql(select));
+            QStringList details;
+            while (plan.next())
+                details << plan.text("detail");
+            QVERIFY2(details.contains(search), qPrintable(details.join(" | ")));
+        }
+    }
+}
+
+void TstTaskSelect::countsTheRecordsOfTheWindow() {
+    testing::StatisticsSection s;
+    const TaskWindow w{"2025-03-05", 9, "2025-03-07", 8};
+    // Boundary dates and slots, and a date text that sorts inside the range but is no date.
+    const QStringList dates{"2025-03-04", "2025-03-05", "2025-03-06",
+                            "2025-03-07", "2025-03-08", "2025-03-05x"};
+    const QList<int> slotCodes{1, 8, 9, 24};
+    for (const QString& date : dates)
+        for (int slot : slotCodes)
+            s.addRecords(date, slot, "上水", 11, 1, 1);
+    for (const int sddm : {0, 8, 9}) {
+        int expected = 0;
+        for (const QString& date : dates)
+            for (int slot : slotCodes)
+                if ((sddm == 0 || slot == sddm) && observation::inTaskWindow(w, date, slot))
+                    ++expected;
+        platform::DbQuery q(s.db, statistics::taskSelectSql({w, sddm, false, {}, false}));
+        QVERIFY(q.next());
+        QCOMPARE(q.integer("n"), expected);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstTaskSelect)
+#include "tst_taskselect.moc"
