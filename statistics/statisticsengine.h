@@ -2,17 +2,14 @@
 // its tj_ tables, with the shares of the ship-type and length-class tables.
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 #include <functional>
 #include <vector>
-
-#include "platform/database.h"
-
-namespace observation {
-struct TaskWindow;
-}
 
 namespace statistics {
 
