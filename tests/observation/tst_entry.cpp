@@ -6,6 +6,8 @@
 #include "tst_recording_fixture.h"
 
 #include <QAction>
+#include <QScopeGuard>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -54,6 +56,7 @@ int records(Recording& r, const QString& where = QStringLiteral("1=1"))
 class TstEntry : public QObject {
     Q_OBJECT
 private slots:
+    void newSectionByKeyboard();
     void keyingAlongTheEnterChain();
     void shipTypeDigits_data();
     void shipTypeDigits();
@@ -70,6 +73,82 @@ private slots:
     void closeQuery_data();
     void closeQuery();
 };
+
+void TstEntry::newSectionByKeyboard()
+{
+    Recording r; // today 2007-03-06, 10:30
+    r.main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&r.main));
+    const auto keys = [](const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QTimer::singleShot(0, &r.main, [&] {
+        auto* setup = qobject_cast<TFrmSetup*>(QApplication::activeModalWidget());
+        QVERIFY(setup);
+        // A failed check must not leave the dialog waiting for the timeout.
+        auto closeOnFailure = qScopeGuard([setup] { if (setup->isVisible()) setup->reject(); });
+        QVERIFY(QTest::qWaitForWindowActive(setup));
+        QTRY_COMPARE(QApplication::focusWidget(), setup->cbDmmc);
+        keys("River1");
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), setup->cbHldmmc);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        keys("800");
+        key(Qt::Key_Return);
+        keys("5000");
+        key(Qt::Key_Return);
+        for (const char* text : {"Unit", "Zhang", "Li", "Wang", "027-88888888"}) {
+            keys(QString::fromLatin1(text));
+            key(Qt::Key_Return);
+        }
+        // A new name cleared the duration with the other section fields.
+        QCOMPARE(QApplication::focusWidget(), setup->edtTotalHour);
+        QCOMPARE(setup->edtTotalHour->text(), QString());
+        keys("24");
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), setup->bbtnSave);
+        key(Qt::Key_Return);
+    });
+    r.main.OpenTaskSetup();
+    QCOMPARE(r.prompt->texts(), QStringList{});
+    QVERIFY(r.main.entryInProgress());
+    QCOMPARE(r.main.TaskStartDate, QStringLiteral("2007-03-06"));
+    QCOMPARE(r.main.TaskStartSlot, QStringLiteral("11"));
+    QCOMPARE(r.main.TaskEndDate, QStringLiteral("2007-03-07"));
+    QCOMPARE(r.main.TaskEndSlot, QStringLiteral("10"));
+    QVERIFY(r.main.ckbGKeepTime->isChecked() && r.main.ckbGKeepTime->isEnabled());
+    QCOMPARE(r.count("River1", "select count(*) from t_yhxx where Dmmc='River1' and "
+                               "Hldmmc='干流船舶流量观测' and Dmkd='800' and Dmhdlc='5000' and "
+                               "Lrdw='Unit' and dwfzr='Zhang' and tjfzr='Li' and Lrr='Wang' and "
+                               "Lxdh='027-88888888' and cdlx=1"),
+             1);
+
+    // Two ships: upstream passenger ship of class 0, then a downstream one of class 1.
+    r.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.main));
+    r.main.edtGRGhx->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), r.main.edtGRGhx);
+    for (const char* ship : {"000", "101"}) {
+        for (int i = 0; i < 3; ++i) {
+            keys(QString(QChar::fromLatin1(ship[i])));
+            key(Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), r.main.bbtnGSave);
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), r.main.edtGRGhx);
+    }
+    QCOMPARE(r.count("River1", "select count(*) from t_qvclgcb where gcdm='River1' and "
+                               "gcrq='2007-03-06' and sddm=11 and hxmc='上水' and cxdm=11 and "
+                               "cddm=1 and lrr='Wang' and czsj='2007-03-06 10:30:00'"),
+             1);
+    QCOMPARE(r.count("River1", "select count(*) from t_qvclgcb where hxmc='下水' and cxdm=11 and "
+                               "cddm=2"),
+             1);
+    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n2条记录"));
+}
 
 void TstEntry::keyingAlongTheEnterChain()
 {
