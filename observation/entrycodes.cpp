@@ -7,8 +7,7 @@ namespace observation {
 using platform::DbConnection;
 using platform::DbQuery;
 
-EntryCodes loadEntryCodes(DbConnection& section, int cxlx, int cdlx)
-{
+EntryCodes loadEntryCodes(DbConnection& section, int cxlx, int cdlx) {
     EntryCodes codes;
     DbQuery types(section,
                   QStringLiteral("select cxdm, cxmc, leftcxdm from tc_cx where cxlx = :0 order "
@@ -27,8 +26,7 @@ EntryCodes loadEntryCodes(DbConnection& section, int cxlx, int cdlx)
     return codes;
 }
 
-int largestShipTypeGroup(DbConnection& section, int cxlx)
-{
+int largestShipTypeGroup(DbConnection& section, int cxlx) {
     DbQuery q(section,
               QStringLiteral("select count(*) from tc_cx where cxlx = :0 group by leftcxdm order "
                              "by Count(*) desc"),
@@ -36,21 +34,18 @@ int largestShipTypeGroup(DbConnection& section, int cxlx)
     return q.next() ? q.integer(0) : 0;
 }
 
-QString keyedItem(const QString& name, int key)
-{
+QString keyedItem(const QString& name, int key) {
     return name + u'(' + QString::number(key) + u')';
 }
 
-QString withoutKey(const QString& item)
-{
+QString withoutKey(const QString& item) {
     static const QRegularExpression suffix(QStringLiteral("\\(\\d+\\)$"));
     QString out = item;
     out.remove(suffix);
     return out;
 }
 
-std::optional<int> slotCodeOf(const QList<SlotCode>& timeSlots, const QString& sdfw)
-{
+std::optional<int> slotCodeOf(const QList<SlotCode>& timeSlots, const QString& sdfw) {
     if (sdfw.isEmpty())
         return std::nullopt;
     for (const SlotCode& s : timeSlots)
@@ -59,24 +54,21 @@ std::optional<int> slotCodeOf(const QList<SlotCode>& timeSlots, const QString& s
     return std::nullopt;
 }
 
-std::optional<int> shipTypeCodeOf(const QList<ShipType>& types, const QString& cxmc)
-{
+std::optional<int> shipTypeCodeOf(const QList<ShipType>& types, const QString& cxmc) {
     for (const ShipType& t : types)
         if (t.cxmc == cxmc)
             return t.cxdm;
     return std::nullopt;
 }
 
-std::optional<int> lengthClassCodeOf(const QList<LengthClass>& classes, const QString& cdfw)
-{
+std::optional<int> lengthClassCodeOf(const QList<LengthClass>& classes, const QString& cdfw) {
     for (const LengthClass& c : classes)
         if (c.cdfw == cdfw)
             return c.cddm;
     return std::nullopt;
 }
 
-std::optional<int> codeBoxNumber(const QString& text)
-{
+std::optional<int> codeBoxNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok || n < 0)
@@ -84,10 +76,11 @@ std::optional<int> codeBoxNumber(const QString& text)
     return n;
 }
 
-int singleGroupItem(int number, int count) { return number >= count ? count - 1 : number; }
+int singleGroupItem(int number, int count) {
+    return number >= count ? count - 1 : number;
+}
 
-std::optional<GroupItem> threeGroupItem(int n, int c1, int c2, int c3)
-{
+std::optional<GroupItem> threeGroupItem(int n, int c1, int c2, int c3) {
     if (n < c1)
         return GroupItem{0, n};
     if (n < c1 + c2)
@@ -97,8 +90,7 @@ std::optional<GroupItem> threeGroupItem(int n, int c1, int c2, int c3)
     return std::nullopt;
 }
 
-std::optional<EntryRefusal> checkEntry(const EntryChoice& c, const TaskWindow& task)
-{
+std::optional<EntryRefusal> checkEntry(const EntryChoice& c, const TaskWindow& task) {
     if (!c.slotCode)
         return EntryRefusal{EntryField::Slot, QStringLiteral("请选择观测时段")};
     if (!inTaskWindow(task, c.date, *c.slotCode))

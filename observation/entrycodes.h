@@ -25,9 +25,9 @@ struct SlotCode {
 };
 
 struct EntryCodes {
-    QList<ShipType> shipTypes;       // of the section's set, in cxdm order
+    QList<ShipType> shipTypes;        // of the section's set, in cxdm order
     QList<LengthClass> lengthClasses; // of the section's set, in cddm order
-    QList<SlotCode> timeSlots;            // in sddm order
+    QList<SlotCode> timeSlots;        // in sddm order
 };
 
 EntryCodes loadEntryCodes(platform::DbConnection& section, int cxlx, int cdlx);

@@ -13,8 +13,7 @@ namespace observation {
 class EventHook : public QObject {
 public:
     EventHook(QObject* target, std::function<bool(QEvent*)> handler)
-        : QObject(target), m_handler(std::move(handler))
-    {
+        : QObject(target), m_handler(std::move(handler)) {
         target->installEventFilter(this);
     }
 
@@ -26,8 +25,7 @@ private:
 };
 
 // Installs a handler of the target's events; returning true swallows the event.
-inline void onEvents(QObject* target, std::function<bool(QEvent*)> handler)
-{
+inline void onEvents(QObject* target, std::function<bool(QEvent*)> handler) {
     new EventHook(target, std::move(handler));
 }
 
@@ -35,8 +33,7 @@ enum class KeyKind { Enter, Backspace, Character, Other };
 
 // Typed characters are what a key filter may drop; keys without text (arrows, Delete, Tab)
 // and shortcuts keep working.
-inline KeyKind keyKind(const QKeyEvent* key)
-{
+inline KeyKind keyKind(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return KeyKind::Enter;
     if (key->key() == Qt::Key_Backspace)
@@ -53,8 +50,7 @@ inline KeyKind keyKind(const QKeyEvent* key)
 // The key protocol of a field: Enter moves to `next` when it is enabled (an Enter into a
 // disabled field is dropped); typed characters that `accept` refuses are dropped.
 inline void keyChain(QWidget* field, std::function<QWidget*()> next,
-                     std::function<bool(QChar)> accept = {})
-{
+                     std::function<bool(QChar)> accept = {}) {
     onEvents(field, [next = std::move(next), accept = std::move(accept)](QEvent* e) {
         if (e->type() != QEvent::KeyPress)
             return false;

@@ -4,9 +4,8 @@
 
 namespace observation {
 
-OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot,
-                              const QString& startDate, int hours)
-{
+OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot, const QString& startDate,
+                              int hours) {
     const int n = hours / 24; // truncates toward zero
     if (n < 0)
         return OverlapVerdict::BadDuration;
@@ -40,8 +39,7 @@ OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot,
 }
 
 bool checkTaskOverlap(platform::DbConnection& section, int startSlot, const QString& startDate,
-                      int hours, const QString& overlapMessage)
-{
+                      int hours, const QString& overlapMessage) {
     switch (overlapVerdict(storedTasks(section), startSlot, startDate, hours)) {
     case OverlapVerdict::Free:
     case OverlapVerdict::SameTask:

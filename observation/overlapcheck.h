@@ -21,8 +21,8 @@ enum class OverlapVerdict {
 
 // The verdict over the given tasks. The points tested lie 23 hours apart from the start; the
 // first point that decides (same task or overlap) ends the walk.
-OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot,
-                              const QString& startDate, int hours);
+OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot, const QString& startDate,
+                              int hours);
 
 // True when the task may be stored. On an overlap it shows `overlapMessage` and yields false;
 // a negative duration yields false silently. Reads t_gcdatetime through its own query.

@@ -10,8 +10,7 @@ const QColor kSkyBlue(166, 202, 240);
 }
 
 RadioGroup::RadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
-{
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this)) {
     setAutoFillBackground(true);
     setHighlighted(false);
     connect(m_group, &QButtonGroup::idClicked, this, [this] { emit chosen(); });
@@ -21,8 +20,7 @@ RadioGroup::RadioGroup(const QString& title, QWidget* parent)
     });
 }
 
-void RadioGroup::setItems(const QStringList& items)
-{
+void RadioGroup::setItems(const QStringList& items) {
     qDeleteAll(m_buttons);
     m_buttons.clear();
     m_items = items;
@@ -35,22 +33,21 @@ void RadioGroup::setItems(const QStringList& items)
     layoutButtons();
 }
 
-void RadioGroup::setColumns(int columns)
-{
+void RadioGroup::setColumns(int columns) {
     m_columns = std::clamp(columns, 1, 16);
     layoutButtons();
 }
 
-void RadioGroup::layoutButtons()
-{
+void RadioGroup::layoutButtons() {
     for (int i = 0; i < m_buttons.size(); ++i)
         m_layout->addWidget(m_buttons[i], i / m_columns, i % m_columns);
 }
 
-int RadioGroup::itemIndex() const { return m_group->checkedId(); }
+int RadioGroup::itemIndex() const {
+    return m_group->checkedId();
+}
 
-void RadioGroup::setItemIndex(int index)
-{
+void RadioGroup::setItemIndex(int index) {
     if (index >= 0 && index < m_buttons.size()) {
         m_buttons[index]->setChecked(true);
         return;
@@ -62,16 +59,16 @@ void RadioGroup::setItemIndex(int index)
     m_group->setExclusive(true);
 }
 
-QString RadioGroup::itemText() const
-{
+QString RadioGroup::itemText() const {
     const int i = itemIndex();
     return i < 0 ? QString() : m_items.value(i);
 }
 
-QRadioButton* RadioGroup::button(int index) const { return m_buttons.value(index); }
+QRadioButton* RadioGroup::button(int index) const {
+    return m_buttons.value(index);
+}
 
-void RadioGroup::setHighlighted(bool on)
-{
+void RadioGroup::setHighlighted(bool on) {
     m_highlighted = on;
     QPalette p = palette();
     p.setColor(QPalette::Window, on ? kSkyBlue : QApplication::palette().color(QPalette::Button));

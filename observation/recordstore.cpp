@@ -8,8 +8,7 @@ using platform::DbConnection;
 using platform::DbError;
 using platform::DbQuery;
 
-void insertRecords(DbConnection& section, const ObservationRecord& r, int count)
-{
+void insertRecords(DbConnection& section, const ObservationRecord& r, int count) {
     bool ok = false;
     const int route = r.hlbh.trimmed().toInt(&ok);
     if (!ok)
@@ -23,7 +22,7 @@ void insertRecords(DbConnection& section, const ObservationRecord& r, int count)
                                   "weather,wind,gcff,hlbh) values "
                                   "(:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10)");
     for (int i = 0; i < count; ++i) {
-        QVariantList values{r.gcdm, r.gcrq,   r.sddm, r.hxmc, r.cxdm, r.cddm,
+        QVariantList values{r.gcdm, r.gcrq,    r.sddm, r.hxmc, r.cxdm, r.cddm,
                             r.lrr,  r.weather, r.wind, r.gcff, route};
         if (withTime)
             values.append(platform::timestampText(platform::now()));
@@ -31,13 +30,11 @@ void insertRecords(DbConnection& section, const ObservationRecord& r, int count)
     }
 }
 
-void deleteRecord(DbConnection& section, int sn)
-{
+void deleteRecord(DbConnection& section, int sn) {
     section.exec(QStringLiteral("delete from t_qvclgcb where sn = :0"), {sn});
 }
 
-QString recordGridSql(const TaskWindow& task)
-{
+QString recordGridSql(const TaskWindow& task) {
     return QStringLiteral(
                "select q.gcdm, q.Gcrq, s.sdfw, q.hxmc, c.cxmc, d.cdfw, q.lrr, q.sn, q.weather, "
                "q.wind, q.gcff, q.hlbh, q.SDDM, q.cxdm, q.cddm "
@@ -49,8 +46,7 @@ QString recordGridSql(const TaskWindow& task)
 }
 
 QList<QVariantList> recordGridRows(DbConnection& section, const TaskWindow& task, int cdlx,
-                                   int cxlx)
-{
+                                   int cxlx) {
     QList<QVariantList> rows;
     DbQuery q(section, recordGridSql(task), {cdlx, cxlx});
     const int columns = int(kRecordGridTitles.size());

@@ -5,8 +5,7 @@ namespace observation {
 using platform::DbConnection;
 using platform::DbQuery;
 
-std::optional<SectionInfo> readSectionInfo(DbConnection& section)
-{
+std::optional<SectionInfo> readSectionInfo(DbConnection& section) {
     DbQuery q(section, QStringLiteral("select * from t_yhxx"));
     if (!q.next())
         return std::nullopt;
@@ -25,8 +24,7 @@ std::optional<SectionInfo> readSectionInfo(DbConnection& section)
     return info;
 }
 
-void writeSectionInfo(DbConnection& section, const SectionInfo& i, bool rowExists)
-{
+void writeSectionInfo(DbConnection& section, const SectionInfo& i, bool rowExists) {
     if (rowExists) {
         section.exec(QStringLiteral("update t_yhxx set Hldmmc=:0,Dmmc=:1,Lrdw=:2,Lrr=:3,Lxdh=:4, "
                                     "cxlx=:5,cdlx=:6,Dmkd=:7,Dmhdlc=:8,dwfzr=:9,tjfzr=:10"),
@@ -34,20 +32,19 @@ void writeSectionInfo(DbConnection& section, const SectionInfo& i, bool rowExist
                       i.dwfzr, i.tjfzr});
         return;
     }
-    section.exec(QStringLiteral("insert into t_yhxx (Hldmmc,Dmmc,Lrdw,Lrr,Lxdh,id,cxlx,cdlx,Dmkd,"
-                                "Dmhdlc,dwfzr,tjfzr)  values(:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11)"),
-                 {i.Hldmmc, i.Dmmc, i.Lrdw, i.Lrr, i.Lxdh, 1, i.cxlx, i.cdlx, i.Dmkd, i.Dmhdlc,
-                  i.dwfzr, i.tjfzr});
+    section.exec(
+        QStringLiteral("insert into t_yhxx (Hldmmc,Dmmc,Lrdw,Lrr,Lxdh,id,cxlx,cdlx,Dmkd,"
+                       "Dmhdlc,dwfzr,tjfzr)  values(:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,:11)"),
+        {i.Hldmmc, i.Dmmc, i.Lrdw, i.Lrr, i.Lxdh, 1, i.cxlx, i.cdlx, i.Dmkd, i.Dmhdlc, i.dwfzr,
+         i.tjfzr});
 }
 
-bool sectionHasRecords(DbConnection& section)
-{
+bool sectionHasRecords(DbConnection& section) {
     DbQuery q(section, QStringLiteral("select sn from t_qvclgcb limit 1"));
     return q.next();
 }
 
-QStringList observerNames(DbConnection& section)
-{
+QStringList observerNames(DbConnection& section) {
     QStringList names;
     DbQuery q(section, QStringLiteral("select distinct lrr from t_qvclgcb"));
     while (q.next())
@@ -55,8 +52,7 @@ QStringList observerNames(DbConnection& section)
     return names;
 }
 
-void updateObserver(DbConnection& section, const QString& observer)
-{
+void updateObserver(DbConnection& section, const QString& observer) {
     section.exec(QStringLiteral("update t_yhxx set Lrr = :0"), {observer});
 }
 

@@ -15,19 +15,19 @@ using platform::DbQuery;
 
 namespace {
 
-qsizetype bytes(const QString& text) { return platform::gbkByteLength(text.trimmed()); }
+qsizetype bytes(const QString& text) {
+    return platform::gbkByteLength(text.trimmed());
+}
 
 } // namespace
 
-bool isDecimalNumber(const QString& text)
-{
+bool isDecimalNumber(const QString& text) {
     bool ok = false;
     text.trimmed().toDouble(&ok);
     return ok;
 }
 
-std::optional<int> wholeNumber(const QString& text)
-{
+std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
@@ -35,21 +35,18 @@ std::optional<int> wholeNumber(const QString& text)
     return value;
 }
 
-std::optional<int> taskDays(const QString& hours)
-{
+std::optional<int> taskDays(const QString& hours) {
     const std::optional<int> h = wholeNumber(hours);
     if (!h || *h <= 0 || *h % 24 != 0)
         return std::nullopt;
     return *h / 24;
 }
 
-bool endsInStartMonth(const TaskWindow& window)
-{
+bool endsInStartMonth(const TaskWindow& window) {
     return window.endDate.left(7) == window.startDate.left(7);
 }
 
-bool isUsableSectionName(const QString& name)
-{
+bool isUsableSectionName(const QString& name) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
     for (QChar c : name)
         if (forbidden.contains(c) || c.unicode() < 0x20)
@@ -57,8 +54,7 @@ bool isUsableSectionName(const QString& name)
     return true;
 }
 
-std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& now)
-{
+std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& now) {
     using F = SetupField;
     const bool coastal = f.typeIndex == kCoastalType;
     const QString width = f.width.trimmed();
@@ -114,8 +110,7 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
     return std::nullopt;
 }
 
-QString findSectionFile(const QString& dataPath, const QString& name)
-{
+QString findSectionFile(const QString& dataPath, const QString& name) {
     if (name.isEmpty() || !isUsableSectionName(name))
         return {};
     const QString exact = sectionFile(dataPath, name);
@@ -129,8 +124,7 @@ QString findSectionFile(const QString& dataPath, const QString& name)
     return {};
 }
 
-void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name)
-{
+void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name) {
     registry.disconnect();
     const QString target = sectionFile(dataPath, name);
     if (!platform::copyWholeFile(dataPath + QStringLiteral("Data.dll"), target))
@@ -138,10 +132,9 @@ void createSectionDatabase(DbConnection& registry, const QString& dataPath, cons
 }
 
 void registerTaskSection(DbConnection& registry, DbConnection& section, const QString& dataPath,
-                         const QString& name, const QString& lastSection)
-{
-    DbQuery row(registry, QStringLiteral("select dmdm, iflast, ifinit from tc_gcdm where gcdm = :0"),
-                {name});
+                         const QString& name, const QString& lastSection) {
+    DbQuery row(registry,
+                QStringLiteral("select dmdm, iflast, ifinit from tc_gcdm where gcdm = :0"), {name});
     const bool exists = row.next();
     const bool initialised = exists && row.boolean(QStringLiteral("ifinit"));
     const bool last = exists && row.boolean(QStringLiteral("iflast"));
@@ -170,8 +163,7 @@ void registerTaskSection(DbConnection& registry, DbConnection& section, const QS
                   {name});
 }
 
-int sectionSlotCode(DbConnection& section, const QString& slotText)
-{
+int sectionSlotCode(DbConnection& section, const QString& slotText) {
     DbQuery timeSlots(section, QStringLiteral(" select * from tc_gcsd order by sddm "));
     if (!timeSlots.locate(QStringLiteral("sdfw"), slotText))
         throw DbError(QStringLiteral("观测时段“%1”不在时段表中").arg(slotText));

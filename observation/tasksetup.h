@@ -16,7 +16,9 @@ inline const QStringList kObservationTypes = {QStringLiteral("干流船舶流量
                                               QStringLiteral("支流船舶流量观测"),
                                               QStringLiteral("沿海主通道船舶流量观测")};
 constexpr int kCoastalType = 2;
-inline int lengthClassSetOf(int typeIndex) { return typeIndex + 1; }
+inline int lengthClassSetOf(int typeIndex) {
+    return typeIndex + 1;
+}
 
 enum class SetupField {
     Name,
@@ -79,8 +81,7 @@ void createSectionDatabase(platform::DbConnection& registry, const QString& data
 // connection at its file, creating the file from the template when the section is new and has
 // none. These changes are not undone by a later failure of the setup.
 void registerTaskSection(platform::DbConnection& registry, platform::DbConnection& section,
-                         const QString& dataPath, const QString& name,
-                         const QString& lastSection);
+                         const QString& dataPath, const QString& name, const QString& lastSection);
 
 // The slot code of a slot text in the section's tc_gcsd (DbError when none matches).
 int sectionSlotCode(platform::DbConnection& section, const QString& slotText);

@@ -25,8 +25,7 @@ using observation::onEvents;
 namespace {
 
 QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
-                    const QString& text)
-{
+                    const QString& text) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
@@ -36,8 +35,7 @@ QComboBox* comboBox(QWidget* parent, const char* name, const QStringList& items,
     return box;
 }
 
-QLineEdit* codeBox(QWidget* parent, const char* name)
-{
+QLineEdit* codeBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setMaximumWidth(40);
@@ -47,18 +45,18 @@ QLineEdit* codeBox(QWidget* parent, const char* name)
     return box;
 }
 
-RadioGroup* radioGroup(QWidget* parent, const char* name, const QString& title)
-{
+RadioGroup* radioGroup(QWidget* parent, const char* name, const QString& title) {
     auto* group = new RadioGroup(title, parent);
     group->setObjectName(QString::fromLatin1(name));
     return group;
 }
 
-bool isCodeDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isCodeDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The items of the groups are made anew for each section; Tab walks the panel top to bottom.
-void setEntryTabOrder(TFrmMain& m)
-{
+void setEntryTabOrder(TFrmMain& m) {
     QList<QWidget*> order{m.dtpGDate, m.cbGSddm, m.cbWeather, m.cbWind, m.cbgcff, m.cbhlbh};
     const auto add = [&order](RadioGroup* group, QWidget* box) {
         for (int i = 0; i < group->count(); ++i)
@@ -80,14 +78,14 @@ void setEntryTabOrder(TFrmMain& m)
 
 } // namespace
 
-void TFrmMain::createEntryPanel(QWidget* parent)
-{
+void TFrmMain::createEntryPanel(QWidget* parent) {
     auto* panel = new QGroupBox(parent);
     panel->setObjectName(QStringLiteral("GXPanel"));
     GXPanel = panel;
     auto* grid = new QGridLayout(panel);
 
-    ckbGKeepTime = new QCheckBox(QStringLiteral("日期时段随系统自动更新      （每分钟更新）"), panel);
+    ckbGKeepTime =
+        new QCheckBox(QStringLiteral("日期时段随系统自动更新      （每分钟更新）"), panel);
     ckbGKeepTime->setObjectName(QStringLiteral("ckbGKeepTime"));
     grid->addWidget(ckbGKeepTime, 0, 0, 1, 4);
 
@@ -111,9 +109,9 @@ void TFrmMain::createEntryPanel(QWidget* parent)
                       {QStringLiteral("目测"), QStringLiteral("借助VTS（观测范围≥300总吨）"),
                        QStringLiteral("借助VTS（观测范围≥500总吨）"), QStringLiteral("其它")},
                       QStringLiteral("目测"));
-    cbhlbh = comboBox(panel, "cbhlbh", {QStringLiteral("1"), QStringLiteral("2"),
-                                        QStringLiteral("3")},
-                      QStringLiteral("1"));
+    cbhlbh =
+        comboBox(panel, "cbhlbh", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                 QStringLiteral("1"));
     Label11 = new QLabel(QStringLiteral("航路编号："), panel);
     Label11->setObjectName(QStringLiteral("Label11"));
     row1->addWidget(new QLabel(QStringLiteral("观测日期："), panel));
@@ -180,16 +178,18 @@ void TFrmMain::createEntryPanel(QWidget* parent)
     connectEntryPanel();
 }
 
-void TFrmMain::connectEntryPanel()
-{
+void TFrmMain::connectEntryPanel() {
     keyChain(dtpGDate, [this] { return cbGSddm; });
     keyChain(cbGSddm, [this] { return cbWeather; });
     for (QWidget* box : {cbWeather, cbgcff, cbhlbh})
         keyChain(box, [this] { return cbWind; });
     keyChain(cbWind, [this] { return edtGRGhx; });
-    keyChain(edtGRGhx, [this] { return edtGrg1; }, isCodeDigit);
-    keyChain(edtGrg1, [this] { return edtGrgcbDX; }, isCodeDigit);
-    keyChain(edtGrgcbDX, [this] { return bbtnGSave; }, isCodeDigit);
+    keyChain(
+        edtGRGhx, [this] { return edtGrg1; }, isCodeDigit);
+    keyChain(
+        edtGrg1, [this] { return edtGrgcbDX; }, isCodeDigit);
+    keyChain(
+        edtGrgcbDX, [this] { return bbtnGSave; }, isCodeDigit);
     for (QRadioButton* button : rbST)
         keyChain(button, [this] { return bbtnGSave; });
 
@@ -226,8 +226,7 @@ void TFrmMain::connectEntryPanel()
     connect(btnUpdateLrr, &QPushButton::clicked, this, &TFrmMain::btnUpdateLrrClick);
 }
 
-void TFrmMain::codeBoxEntered(QLineEdit* box, bool entered)
-{
+void TFrmMain::codeBoxEntered(QLineEdit* box, bool entered) {
     if (entered)
         box->clear();
     if (box == edtGRGhx) {
@@ -240,8 +239,7 @@ void TFrmMain::codeBoxEntered(QLineEdit* box, bool entered)
     }
 }
 
-void TFrmMain::shipTypeChosen(RadioGroup* group)
-{
+void TFrmMain::shipTypeChosen(RadioGroup* group) {
     if (group->itemIndex() < 0)
         return;
     for (RadioGroup* other : {rgG1, rgG2, rgG3})
@@ -251,8 +249,7 @@ void TFrmMain::shipTypeChosen(RadioGroup* group)
         edtGrg1->setFocus();
 }
 
-void TFrmMain::edtGRGhxKeyUp()
-{
+void TFrmMain::edtGRGhxKeyUp() {
     const std::optional<int> n = observation::codeBoxNumber(edtGRGhx->text());
     if (!n || rgGhx->count() == 0)
         return;
@@ -260,8 +257,7 @@ void TFrmMain::edtGRGhxKeyUp()
     edtGRGhx->clear();
 }
 
-void TFrmMain::edtGrg1KeyUp()
-{
+void TFrmMain::edtGrg1KeyUp() {
     const std::optional<int> n = observation::codeBoxNumber(edtGrg1->text());
     if (!n)
         return;
@@ -275,8 +271,7 @@ void TFrmMain::edtGrg1KeyUp()
     edtGrg1->clear();
 }
 
-void TFrmMain::edtGrgcbDXKeyUp()
-{
+void TFrmMain::edtGrgcbDXKeyUp() {
     const std::optional<int> n = observation::codeBoxNumber(edtGrgcbDX->text());
     if (!n || rgGcbDX->count() == 0)
         return;
@@ -284,9 +279,9 @@ void TFrmMain::edtGrgcbDXKeyUp()
     edtGrgcbDX->clear();
 }
 
-void TFrmMain::InitGL()
-{
-    if (const std::optional<observation::SectionInfo> info = observation::readSectionInfo(ADOConn)) {
+void TFrmMain::InitGL() {
+    if (const std::optional<observation::SectionInfo> info =
+            observation::readSectionInfo(ADOConn)) {
         SectionDmmc = info->Dmmc;
         SectionLrdw = info->Lrdw;
         SectionLrr = info->Lrr;
@@ -340,15 +335,13 @@ void TFrmMain::InitGL()
     setEntryTabOrder(*this);
 }
 
-bool TFrmMain::pendingRecordComplete() const
-{
+bool TFrmMain::pendingRecordComplete() const {
     return !cbGSddm->currentText().trimmed().isEmpty() && rgGhx->itemIndex() >= 0 &&
            (rgG1->itemIndex() >= 0 || rgG2->itemIndex() >= 0 || rgG3->itemIndex() >= 0) &&
            rgGcbDX->itemIndex() >= 0;
 }
 
-int TFrmMain::sameTimeCount() const
-{
+int TFrmMain::sameTimeCount() const {
     for (int i = 0; i < rbST.size(); ++i)
         if (rbST[i]->isChecked())
             return i + 1;

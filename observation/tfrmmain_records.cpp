@@ -25,8 +25,7 @@ namespace {
 const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录：\n");
 } // namespace
 
-void TFrmMain::createRecordArea(QWidget* parent)
-{
+void TFrmMain::createRecordArea(QWidget* parent) {
     auto* area = new QWidget(parent);
     auto* layout = new QHBoxLayout(area);
     auto* side = new QVBoxLayout;
@@ -72,8 +71,7 @@ void TFrmMain::createRecordArea(QWidget* parent)
     showIdle();
 }
 
-void TFrmMain::bbtnGSaveClick()
-{
+void TFrmMain::bbtnGSaveClick() {
     const QString slotText = cbGSddm->currentText().trimmed();
     observation::EntryChoice choice;
     choice.slotCode = observation::slotCodeOf(m_codes.timeSlots, slotText);
@@ -85,11 +83,20 @@ void TFrmMain::bbtnGSaveClick()
         platform::prompt().information(refusal->message);
         QWidget* focus = nullptr;
         switch (refusal->focus) {
-        case observation::EntryField::Slot: focus = cbGSddm; break;
-        case observation::EntryField::Direction: focus = edtGRGhx; break;
-        case observation::EntryField::ShipType: focus = edtGrg1; break;
-        case observation::EntryField::LengthClass: focus = edtGrgcbDX; break;
-        case observation::EntryField::Unchanged: break;
+        case observation::EntryField::Slot:
+            focus = cbGSddm;
+            break;
+        case observation::EntryField::Direction:
+            focus = edtGRGhx;
+            break;
+        case observation::EntryField::ShipType:
+            focus = edtGrg1;
+            break;
+        case observation::EntryField::LengthClass:
+            focus = edtGrgcbDX;
+            break;
+        case observation::EntryField::Unchanged:
+            break;
         }
         if (focus && focus->isEnabled())
             focus->setFocus();
@@ -102,8 +109,7 @@ void TFrmMain::bbtnGSaveClick()
         edtGRGhx->setFocus();
 }
 
-bool TFrmMain::GLDataSave(int count)
-{
+bool TFrmMain::GLDataSave(int count) {
     try {
         const auto code = [](std::optional<int> value, const QString& what) {
             if (!value)
@@ -114,8 +120,9 @@ bool TFrmMain::GLDataSave(int count)
         observation::ObservationRecord record;
         record.gcdm = SectionDmmc;
         record.gcrq = observation::dateText(dtpGDate->date());
-        record.sddm = code(observation::slotCodeOf(m_codes.timeSlots, cbGSddm->currentText().trimmed()),
-                           QStringLiteral("观测时段"));
+        record.sddm =
+            code(observation::slotCodeOf(m_codes.timeSlots, cbGSddm->currentText().trimmed()),
+                 QStringLiteral("观测时段"));
         record.hxmc = observation::withoutKey(rgGhx->itemText());
         record.cxdm = code(observation::shipTypeCodeOf(m_codes.shipTypes,
                                                        observation::withoutKey(type->itemText())),
@@ -145,20 +152,17 @@ bool TFrmMain::GLDataSave(int count)
     }
 }
 
-void TFrmMain::bbtnGFindClick()
-{
+void TFrmMain::bbtnGFindClick() {
     m_gridModel->setRows(
         observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx));
     writeRecordCount();
 }
 
-void TFrmMain::writeRecordCount()
-{
+void TFrmMain::writeRecordCount() {
     memGLTJ->setPlainText(QStringLiteral("本次观测共有\n%1条记录").arg(m_gridModel->rowCount()));
 }
 
-void TFrmMain::bbtnGDeleteClick()
-{
+void TFrmMain::bbtnGDeleteClick() {
     if (!m_gridModel->isOpen() || m_gridModel->rowCount() == 0)
         return;
     if (!platform::prompt().question(QStringLiteral("确定要删除吗？")))
@@ -174,8 +178,7 @@ void TFrmMain::bbtnGDeleteClick()
     }
 }
 
-void TFrmMain::btnUpdateLrrClick()
-{
+void TFrmMain::btnUpdateLrrClick() {
     const QString observer = cbLrr->currentText().trimmed();
     if (observer.isEmpty()) {
         platform::prompt().information(observation::kObserverEmptyMessage);
@@ -196,15 +199,13 @@ void TFrmMain::btnUpdateLrrClick()
     showSectionInfo();
 }
 
-void TFrmMain::showRouteNumber(bool visible)
-{
+void TFrmMain::showRouteNumber(bool visible) {
     Label11->setVisible(visible);
     cbhlbh->setVisible(visible);
     dbgt_qvclgcb->setColumnHidden(observation::kGridRouteColumn, !visible);
 }
 
-void TFrmMain::showIdle()
-{
+void TFrmMain::showIdle() {
     m_gridModel->close();
     memGLTJ->setPlainText(QStringLiteral("本次观测共有\n0条记录"));
     memSE->setPlainText(QStringLiteral("本次录入开始日期\n0000-00-00\n本次录入开始时段\n00~00\n"
@@ -214,14 +215,12 @@ void TFrmMain::showIdle()
     setWindowTitle(QStringLiteral("Sevrinta"));
 }
 
-void TFrmMain::OpenTaskSetup()
-{
+void TFrmMain::OpenTaskSetup() {
     TFrmSetup setup(this);
     setup.exec();
 }
 
-void TFrmMain::EndEntry()
-{
+void TFrmMain::EndEntry() {
     if (!platform::prompt().question(QStringLiteral("确定结束本次数据录入？")))
         return;
     setEntryInProgress(false);

@@ -32,15 +32,13 @@ using observation::SetupField;
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name)
-{
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
 }
 
-QWidget* withUnit(QWidget* field, const QString& unit)
-{
+QWidget* withUnit(QWidget* field, const QString& unit) {
     auto* box = new QWidget(field->parentWidget());
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,12 +47,13 @@ QWidget* withUnit(QWidget* field, const QString& unit)
     return box;
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
-TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main)
-{
+TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main) {
     FrmSetup = this;
     setObjectName(QStringLiteral("FrmSetup"));
     setWindowTitle(QStringLiteral("观测断面基本属性设置"));
@@ -64,14 +63,12 @@ TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main)
     platform::adaptToScreen(this, false);
 }
 
-TFrmSetup::~TFrmSetup()
-{
+TFrmSetup::~TFrmSetup() {
     if (FrmSetup == this)
         FrmSetup = nullptr;
 }
 
-void TFrmSetup::createFields()
-{
+void TFrmSetup::createFields() {
     auto* layout = new QFormLayout(this);
     cbDmmc = new QComboBox(this);
     cbDmmc->setObjectName(QStringLiteral("cbDmmc"));
@@ -140,19 +137,22 @@ void TFrmSetup::createFields()
     setTabOrder(bbtnSave, bbtnCancel);
 }
 
-void TFrmSetup::connectFields()
-{
+void TFrmSetup::connectFields() {
     const auto decimal = [](QChar c) { return isDigit(c) || c == u'.'; };
     keyChain(cbDmmc, [this] { return edtLrdw; });
     keyChain(cbHldmmc, [this] { return edtDmkd; });
-    keyChain(edtDmkd, [this] { return edtDmhdlc; }, decimal);
-    keyChain(edtDmhdlc, [this] { return edtLrdw; }, decimal);
+    keyChain(
+        edtDmkd, [this] { return edtDmhdlc; }, decimal);
+    keyChain(
+        edtDmhdlc, [this] { return edtLrdw; }, decimal);
     keyChain(edtLrdw, [this] { return edtdwfzr; });
     keyChain(edtdwfzr, [this] { return edtTjfzr; });
     keyChain(edtTjfzr, [this] { return edtLrr; });
     keyChain(edtLrr, [this] { return edtLxdh; });
-    keyChain(edtLxdh, [this] { return edtTotalHour; }, [](QChar c) { return isDigit(c) || c == u'-'; });
-    keyChain(edtTotalHour, [this] { return bbtnSave; }, isDigit);
+    keyChain(
+        edtLxdh, [this] { return edtTotalHour; }, [](QChar c) { return isDigit(c) || c == u'-'; });
+    keyChain(
+        edtTotalHour, [this] { return bbtnSave; }, isDigit);
 
     connect(cbDmmc, &QComboBox::editTextChanged, this, [this] { cbDmmcExit(); });
     connect(cbDmmc, &QComboBox::activated, this, [this] { cbDmmcExit(); });
@@ -166,15 +166,13 @@ void TFrmSetup::connectFields()
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmSetup::bbtnCancelClick);
 }
 
-void TFrmSetup::showEvent(QShowEvent* event)
-{
+void TFrmSetup::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_formShown)
         FormShow();
 }
 
-void TFrmSetup::FormShow()
-{
+void TFrmSetup::FormShow() {
     if (m_formShown)
         return;
     m_formShown = true;
@@ -185,11 +183,13 @@ void TFrmSetup::FormShow()
     const QScopedValueRollback loading(m_loading, true);
     QString lastInitialised;
     try {
-        platform::DbQuery names(registry, QStringLiteral("select gcdm from tc_gcdm order by gcdm "));
+        platform::DbQuery names(registry,
+                                QStringLiteral("select gcdm from tc_gcdm order by gcdm "));
         while (names.next())
             cbDmmc->addItem(names.text(0));
         cbDmmc->setEditText(QString());
-        platform::DbQuery timeSlots(registry, QStringLiteral(" select * from tc_gcsd order by sddm "));
+        platform::DbQuery timeSlots(registry,
+                                    QStringLiteral(" select * from tc_gcsd order by sddm "));
         while (timeSlots.next())
             cbGSddm->addItem(timeSlots.text(QStringLiteral("sdfw")));
         dtpDate->setDate(now.date());
@@ -227,8 +227,7 @@ void TFrmSetup::FormShow()
     cbDmmc->setEditText(LastSection);
 }
 
-void TFrmSetup::showSection(const observation::SectionInfo& info)
-{
+void TFrmSetup::showSection(const observation::SectionInfo& info) {
     cbHldmmc->setCurrentIndex(cbHldmmc->findText(info.Hldmmc));
     // A row without a name must not wipe the name being typed.
     if (!info.Dmmc.isEmpty())
@@ -243,8 +242,7 @@ void TFrmSetup::showSection(const observation::SectionInfo& info)
     cbHldmmcChange();
 }
 
-void TFrmSetup::cbDmmcExit()
-{
+void TFrmSetup::cbDmmcExit() {
     if (m_loading)
         return;
     const QScopedValueRollback loading(m_loading, true);
@@ -262,29 +260,26 @@ void TFrmSetup::cbDmmcExit()
     }
 }
 
-void TFrmSetup::InitEdit()
-{
+void TFrmSetup::InitEdit() {
     cbHldmmc->setCurrentIndex(-1);
-    for (QLineEdit* edit : {edtDmkd, edtDmhdlc, edtLrdw, edtdwfzr, edtTjfzr, edtLrr, edtLxdh,
-                            edtTotalHour})
+    for (QLineEdit* edit :
+         {edtDmkd, edtDmhdlc, edtLrdw, edtdwfzr, edtTjfzr, edtLrr, edtLxdh, edtTotalHour})
         edit->clear();
     cbHldmmcChange();
 }
 
-void TFrmSetup::cbHldmmcChange()
-{
+void TFrmSetup::cbHldmmcChange() {
     const bool coastal = cbHldmmc->currentIndex() == observation::kCoastalType;
     for (QLineEdit* edit : {edtDmkd, edtDmhdlc}) {
         edit->setEnabled(!coastal);
         QPalette p = edit->palette();
-        p.setColor(QPalette::Base, QApplication::palette().color(
-                                       coastal ? QPalette::Light : QPalette::Base));
+        p.setColor(QPalette::Base,
+                   QApplication::palette().color(coastal ? QPalette::Light : QPalette::Base));
         edit->setPalette(p);
     }
 }
 
-observation::SetupForm TFrmSetup::form() const
-{
+observation::SetupForm TFrmSetup::form() const {
     observation::SetupForm f;
     f.name = cbDmmc->currentText();
     f.typeIndex = cbHldmmc->currentIndex();
@@ -301,26 +296,35 @@ observation::SetupForm TFrmSetup::form() const
     return f;
 }
 
-QWidget* TFrmSetup::fieldOf(SetupField field) const
-{
+QWidget* TFrmSetup::fieldOf(SetupField field) const {
     switch (field) {
-    case SetupField::Name: return cbDmmc;
-    case SetupField::Type: return cbHldmmc;
-    case SetupField::Width: return edtDmkd;
-    case SetupField::ChannelLength: return edtDmhdlc;
-    case SetupField::Unit: return edtLrdw;
-    case SetupField::UnitHead: return edtdwfzr;
-    case SetupField::StatisticsHead: return edtTjfzr;
-    case SetupField::Observer: return edtLrr;
-    case SetupField::Telephone: return edtLxdh;
-    case SetupField::Slot: return cbGSddm;
-    case SetupField::Duration: return edtTotalHour;
+    case SetupField::Name:
+        return cbDmmc;
+    case SetupField::Type:
+        return cbHldmmc;
+    case SetupField::Width:
+        return edtDmkd;
+    case SetupField::ChannelLength:
+        return edtDmhdlc;
+    case SetupField::Unit:
+        return edtLrdw;
+    case SetupField::UnitHead:
+        return edtdwfzr;
+    case SetupField::StatisticsHead:
+        return edtTjfzr;
+    case SetupField::Observer:
+        return edtLrr;
+    case SetupField::Telephone:
+        return edtLxdh;
+    case SetupField::Slot:
+        return cbGSddm;
+    case SetupField::Duration:
+        return edtTotalHour;
     }
     return nullptr;
 }
 
-observation::SectionInfo TFrmSetup::enteredSection() const
-{
+observation::SectionInfo TFrmSetup::enteredSection() const {
     const int type = cbHldmmc->currentIndex();
     const bool coastal = type == observation::kCoastalType;
     observation::SectionInfo info;
@@ -338,8 +342,7 @@ observation::SectionInfo TFrmSetup::enteredSection() const
     return info;
 }
 
-void TFrmSetup::bbtnSaveClick()
-{
+void TFrmSetup::bbtnSaveClick() {
     if (const auto refusal = observation::validateSetup(form(), platform::now())) {
         platform::prompt().information(refusal->message);
         fieldOf(refusal->field)->setFocus();
@@ -364,15 +367,15 @@ void TFrmSetup::bbtnSaveClick()
         accept();
 }
 
-bool TFrmSetup::storeTask(int slotCode)
-{
+bool TFrmSetup::storeTask(int slotCode) {
     platform::DbConnection& section = m_main->ADOConn;
     const QString startDate = observation::dateText(dtpDate->date());
     bool published = false;
     try {
         platform::DbTransaction transaction(section);
         const bool hasRecords = observation::sectionHasRecords(section);
-        const std::optional<observation::SectionInfo> stored = observation::readSectionInfo(section);
+        const std::optional<observation::SectionInfo> stored =
+            observation::readSectionInfo(section);
         const observation::SectionInfo entered = enteredSection();
         if (stored && hasRecords && stored->Hldmmc != entered.Hldmmc) {
             platform::prompt().information(
@@ -385,7 +388,8 @@ bool TFrmSetup::storeTask(int slotCode)
         m_main->InitGL();
 
         int days = observation::taskDays(edtTotalHour->text()).value_or(0);
-        observation::TaskWindow window = observation::taskWindowFor(dtpDate->date(), slotCode, days);
+        observation::TaskWindow window =
+            observation::taskWindowFor(dtpDate->date(), slotCode, days);
         QString hours = edtTotalHour->text().trimmed();
         if (const auto existing = observation::findTask(section, startDate, slotCode)) {
             Tag = 0;
@@ -431,22 +435,20 @@ bool TFrmSetup::storeTask(int slotCode)
     }
 }
 
-void TFrmSetup::publishTask(const observation::TaskWindow& window, const QString& hours)
-{
+void TFrmSetup::publishTask(const observation::TaskWindow& window, const QString& hours) {
     TFrmMain& main = *m_main;
     main.TaskStartDate = window.startDate;
     main.TaskStartSlot = QString::number(window.startSlot);
     main.TaskEndDate = window.endDate;
     main.TaskEndSlot = QString::number(window.endSlot);
     main.memSE->setPlainText(QStringList{QStringLiteral("本次录入开始日期"), window.startDate,
-                                         QStringLiteral("本次录入开始时段"),
-                                         cbGSddm->currentText(), QStringLiteral("本次录入延续时间"),
-                                         hours}
+                                         QStringLiteral("本次录入开始时段"), cbGSddm->currentText(),
+                                         QStringLiteral("本次录入延续时间"), hours}
                                  .join(u'\n'));
     main.setEntryInProgress(true);
     const QDateTime now = platform::now();
-    const bool current = dtpDate->date() == now.date() &&
-                         cbGSddm->currentIndex() == now.time().hour();
+    const bool current =
+        dtpDate->date() == now.date() && cbGSddm->currentIndex() == now.time().hour();
     main.ckbGKeepTime->setChecked(current);
     main.ckbGKeepTime->setEnabled(current);
     main.bbtnGFindClick();
@@ -456,15 +458,16 @@ void TFrmSetup::publishTask(const observation::TaskWindow& window, const QString
     main.showRouteNumber(cbHldmmc->currentIndex() != observation::kCoastalType);
 }
 
-void TFrmSetup::bbtnCancelClick() { reject(); }
+void TFrmSetup::bbtnCancelClick() {
+    reject();
+}
 
-void TFrmSetup::InitNewDataBase(const QString& name)
-{
+void TFrmSetup::InitNewDataBase(const QString& name) {
     observation::createSectionDatabase(m_main->AdoConnDatadll, m_main->DataPath, name);
 }
 
-bool TFrmSetup::CheckSDst(const QString& startSlot, const QString& startDate, const QString& hours)
-{
+bool TFrmSetup::CheckSDst(const QString& startSlot, const QString& startDate,
+                          const QString& hours) {
     const std::optional<int> h = observation::wholeNumber(hours);
     if (!h)
         return false;

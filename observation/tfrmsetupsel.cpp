@@ -12,8 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup)
-{
+TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
     setObjectName(QStringLiteral("FrmSetupSel"));
     setWindowTitle(QStringLiteral("选择下部操作"));
     setModal(true);
@@ -65,8 +64,8 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup)
     setTabOrder(Button2, Button3);
 
     // Only digits and Backspace reach the new hours; Enter is dropped too.
-    observation::keyChain(edtNewHour, [] { return nullptr; },
-                          [](QChar c) { return c >= u'0' && c <= u'9'; });
+    observation::keyChain(
+        edtNewHour, [] { return nullptr; }, [](QChar c) { return c >= u'0' && c <= u'9'; });
     connect(Button1, &QPushButton::clicked, this, &TFrmSetupSel::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmSetupSel::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFrmSetupSel::Button3Click);
@@ -74,14 +73,12 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup)
     platform::adaptToScreen(this, false);
 }
 
-void TFrmSetupSel::answer(int tag)
-{
+void TFrmSetupSel::answer(int tag) {
     m_setup->Tag = tag;
     done(QDialog::Accepted);
 }
 
-void TFrmSetupSel::Button1Click()
-{
+void TFrmSetupSel::Button1Click() {
     const QString hours = edtNewHour->text().trimmed();
     const auto refuse = [this](const QString& message) {
         platform::prompt().information(message);
@@ -93,8 +90,8 @@ void TFrmSetupSel::Button1Click()
     const std::optional<int> days = observation::taskDays(hours);
     if (!days)
         return refuse(QStringLiteral("延续时间应该是24小时的整数倍"));
-    const observation::TaskWindow window = observation::taskWindowFor(
-        m_setup->dtpDate->date(), m_setup->chosenSlotCode(), *days);
+    const observation::TaskWindow window =
+        observation::taskWindowFor(m_setup->dtpDate->date(), m_setup->chosenSlotCode(), *days);
     if (!observation::endsInStartMonth(window))
         return refuse(QStringLiteral("观测任务不能延续到下个月，请重新填写延续时间"));
     if (!m_setup->CheckSDst(QString::number(m_setup->chosenSlotCode()), window.startDate, hours))
@@ -103,26 +100,27 @@ void TFrmSetupSel::Button1Click()
     answer(1);
 }
 
-void TFrmSetupSel::Button4Click() { answer(2); }
+void TFrmSetupSel::Button4Click() {
+    answer(2);
+}
 
-void TFrmSetupSel::Button2Click()
-{
+void TFrmSetupSel::Button2Click() {
     if (platform::prompt().question(QStringLiteral("确定要删除该观测任务已录入的全部观测数据吗？")))
         answer(3);
 }
 
-void TFrmSetupSel::Button3Click() { answer(4); }
+void TFrmSetupSel::Button3Click() {
+    answer(4);
+}
 
-bool TFrmSetupSel::FormCloseQuery()
-{
+bool TFrmSetupSel::FormCloseQuery() {
     if (m_setup->Tag != 0)
         return true;
     platform::prompt().information(QStringLiteral("请进行选择"));
     return false;
 }
 
-void TFrmSetupSel::reject()
-{
+void TFrmSetupSel::reject() {
     if (FormCloseQuery())
         QDialog::reject();
 }

@@ -6,39 +6,40 @@
 #include "tst_recording_fixture.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
 const QColor kSkyBlue(166, 202, 240);
 
 // A radio button takes a click on its indicator or text only.
-QPoint indicator(QWidget* button) { return QPoint(6, button->height() / 2); }
+QPoint indicator(QWidget* button) {
+    return QPoint(6, button->height() / 2);
+}
 
-bool skyBlue(RadioGroup* group) { return group->palette().color(QPalette::Window) == kSkyBlue; }
+bool skyBlue(RadioGroup* group) {
+    return group->palette().color(QPalette::Window) == kSkyBlue;
+}
 
 // A task from 2007-03-05 slot 9 to 2007-03-06 slot 8; the clock stands at 2007-03-06 10:30.
-void startTask(Recording& r)
-{
+void startTask(Recording& r) {
     QVERIFY(r.startTask());
     r.prompt->messages.clear();
 }
 
-void typeInto(QWidget* box, const QString& keys)
-{
+void typeInto(QWidget* box, const QString& keys) {
     for (QChar c : keys)
         QTest::keyClick(box, c.toLatin1());
 }
 
 // Chooses a complete record in the panel without the keyboard.
-void choose(TFrmMain& main, const QString& date, int slotIndex)
-{
+void choose(TFrmMain& main, const QString& date, int slotIndex) {
     main.dtpGDate->setDate(QDate::fromString(date, Qt::ISODate));
     main.cbGSddm->setCurrentIndex(slotIndex);
     main.rgGhx->setItemIndex(0);
@@ -46,8 +47,7 @@ void choose(TFrmMain& main, const QString& date, int slotIndex)
     main.rgGcbDX->setItemIndex(2);
 }
 
-int records(Recording& r, const QString& where = QStringLiteral("1=1"))
-{
+int records(Recording& r, const QString& where = QStringLiteral("1=1")) {
     return r.count(QStringLiteral("长江一号"),
                    QStringLiteral("select count(*) from t_qvclgcb where ") + where);
 }
@@ -74,8 +74,7 @@ private slots:
     void closeQuery();
 };
 
-void TstEntry::newSectionByKeyboard()
-{
+void TstEntry::newSectionByKeyboard() {
     Recording r; // today 2007-03-06, 10:30
     r.main.show();
     QVERIFY(QTest::qWaitForWindowActive(&r.main));
@@ -88,7 +87,10 @@ void TstEntry::newSectionByKeyboard()
         auto* setup = qobject_cast<TFrmSetup*>(QApplication::activeModalWidget());
         QVERIFY(setup);
         // A failed check must not leave the dialog waiting for the timeout.
-        auto closeOnFailure = qScopeGuard([setup] { if (setup->isVisible()) setup->reject(); });
+        auto closeOnFailure = qScopeGuard([setup] {
+            if (setup->isVisible())
+                setup->reject();
+        });
         QVERIFY(QTest::qWaitForWindowActive(setup));
         QTRY_COMPARE(QApplication::focusWidget(), setup->cbDmmc);
         keys("River1");
@@ -150,16 +152,15 @@ void TstEntry::newSectionByKeyboard()
     QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n2条记录"));
 }
 
-void TstEntry::keyingAlongTheEnterChain()
-{
+void TstEntry::keyingAlongTheEnterChain() {
     Recording r;
     // Focus events, which colour the groups, reach an active window only.
     r.main.show();
     QVERIFY(QTest::qWaitForWindowActive(&r.main));
     startTask(r);
     TFrmMain& m = r.main;
-    QCOMPARE(m.rgG1->items(), (QStringList{"客船(0)", "普通货船(1)", "集装箱船(2)", "危险品船(3)",
-                                           "船队(4)"}));
+    QCOMPARE(m.rgG1->items(),
+             (QStringList{"客船(0)", "普通货船(1)", "集装箱船(2)", "危险品船(3)", "船队(4)"}));
     QCOMPARE(m.rgG2->items(), (QStringList{"渔船(5)", "工程船(6)", "公务船(7)"}));
     QCOMPARE(m.rgG3->items(), QStringList{"其他船舶(8)"});
     QCOMPARE(m.rgGcbDX->items(),
@@ -243,8 +244,7 @@ void TstEntry::keyingAlongTheEnterChain()
     QCOMPARE(m.focusWidget(), m.bbtnGSave);
 }
 
-void TstEntry::shipTypeDigits_data()
-{
+void TstEntry::shipTypeDigits_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QList<int>>("chosen"); // rgG1, rgG2, rgG3
     QTest::addColumn<QString>("box");
@@ -258,8 +258,7 @@ void TstEntry::shipTypeDigits_data()
     QTest::newRow("9 keeps the choice") << "49" << QList<int>{4, -1, -1} << "9";
 }
 
-void TstEntry::shipTypeDigits()
-{
+void TstEntry::shipTypeDigits() {
     QFETCH(QString, keys);
     QFETCH(QList<int>, chosen);
     QFETCH(QString, box);
@@ -267,9 +266,9 @@ void TstEntry::shipTypeDigits()
     startTask(r);
     r.main.edtGrg1->setFocus();
     typeInto(r.main.edtGrg1, keys);
-    QCOMPARE((QList<int>{r.main.rgG1->itemIndex(), r.main.rgG2->itemIndex(),
-                         r.main.rgG3->itemIndex()}),
-             chosen);
+    QCOMPARE(
+        (QList<int>{r.main.rgG1->itemIndex(), r.main.rgG2->itemIndex(), r.main.rgG3->itemIndex()}),
+        chosen);
     QCOMPARE(r.main.edtGrg1->text(), box);
     if (!box.isEmpty()) {
         QTest::keyClick(r.main.edtGrg1, Qt::Key_Backspace);
@@ -277,8 +276,7 @@ void TstEntry::shipTypeDigits()
     }
 }
 
-void TstEntry::singleGroupDigits_data()
-{
+void TstEntry::singleGroupDigits_data() {
     QTest::addColumn<bool>("direction");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("index");
@@ -289,8 +287,7 @@ void TstEntry::singleGroupDigits_data()
     QTest::newRow("class 7 is the last") << false << "7" << 4;
 }
 
-void TstEntry::singleGroupDigits()
-{
+void TstEntry::singleGroupDigits() {
     QFETCH(bool, direction);
     QFETCH(QString, keys);
     QFETCH(int, index);
@@ -304,8 +301,7 @@ void TstEntry::singleGroupDigits()
     QCOMPARE(box->text(), QString());
 }
 
-void TstEntry::taskWindowRefusal_data()
-{
+void TstEntry::taskWindowRefusal_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<int>("slotIndex");
     QTest::addColumn<bool>("saved");
@@ -316,8 +312,7 @@ void TstEntry::taskWindowRefusal_data()
     QTest::newRow("day before") << "2007-03-04" << 20 << false;
 }
 
-void TstEntry::taskWindowRefusal()
-{
+void TstEntry::taskWindowRefusal() {
     QFETCH(QString, date);
     QFETCH(int, slotIndex);
     QFETCH(bool, saved);
@@ -330,8 +325,7 @@ void TstEntry::taskWindowRefusal()
              saved ? QStringList{} : QStringList{"观测日期时段不在当前观测时段内，不能进行保存"});
 }
 
-void TstEntry::checksInOrder()
-{
+void TstEntry::checksInOrder() {
     Recording r;
     startTask(r);
     TFrmMain& m = r.main;
@@ -364,8 +358,7 @@ void TstEntry::checksInOrder()
     QCOMPARE(records(r), 0);
 }
 
-void TstEntry::failedSaveStoresNothing()
-{
+void TstEntry::failedSaveStoresNothing() {
     Recording r;
     startTask(r);
     TFrmMain& m = r.main;
@@ -388,8 +381,7 @@ void TstEntry::failedSaveStoresNothing()
     QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n5条记录"));
 }
 
-void TstEntry::sectionWithoutSaveTime()
-{
+void TstEntry::sectionWithoutSaveTime() {
     Recording r;
     startTask(r);
     {
@@ -403,8 +395,7 @@ void TstEntry::sectionWithoutSaveTime()
     QCOMPARE(records(r), 1);
 }
 
-void TstEntry::deleteOneRecord()
-{
+void TstEntry::deleteOneRecord() {
     Recording r;
     r.main.bbtnGDeleteClick(); // before any task: nothing, no question
     startTask(r);
@@ -426,8 +417,7 @@ void TstEntry::deleteOneRecord()
     QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n1条记录"));
 }
 
-void TstEntry::observerUpdate()
-{
+void TstEntry::observerUpdate() {
     Recording r;
     startTask(r);
     TFrmMain& m = r.main;
@@ -452,8 +442,7 @@ void TstEntry::observerUpdate()
     QCOMPARE(records(r, QStringLiteral("lrr='%1'").arg(ten)), 1);
 }
 
-void TstEntry::endOfEntry()
-{
+void TstEntry::endOfEntry() {
     Recording r;
     startTask(r);
     choose(r.main, "2007-03-05", 10);
@@ -472,7 +461,8 @@ void TstEntry::endOfEntry()
     QCOMPARE(r.main.dbgt_qvclgcb->model()->rowCount(), 0);
     QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n0条记录"));
     QCOMPARE(r.main.memSE->toPlainText(),
-             QStringLiteral("本次录入开始日期\n0000-00-00\n本次录入开始时段\n00~00\n本次录入延续时间\n0"));
+             QStringLiteral(
+                 "本次录入开始日期\n0000-00-00\n本次录入开始时段\n00~00\n本次录入延续时间\n0"));
     QCOMPARE(r.main.statusText(1), QString());
     QCOMPARE(r.main.windowTitle(), QStringLiteral("Sevrinta"));
     QVERIFY(!r.main.ADOConn.connected());
@@ -480,8 +470,7 @@ void TstEntry::endOfEntry()
     QCOMPARE(r.main.rgG1->itemIndex(), 1);
 }
 
-void TstEntry::closeQuery_data()
-{
+void TstEntry::closeQuery_data() {
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("saved");
@@ -490,8 +479,7 @@ void TstEntry::closeQuery_data()
     QTest::newRow("close and save") << QList<bool>{true, true} << true << 1;
 }
 
-void TstEntry::closeQuery()
-{
+void TstEntry::closeQuery() {
     QFETCH(QList<bool>, answers);
     QFETCH(bool, closed);
     QFETCH(int, saved);

@@ -28,13 +28,11 @@ struct SetupValues {
 class Recording {
 public:
     explicit Recording(const QDateTime& now = QDateTime(QDate(2007, 3, 6), QTime(10, 30)))
-        : clock(now), main(folder.path())
-    {
+        : clock(now), main(folder.path()) {
         main.FormShow();
     }
 
-    static void fill(TFrmSetup& setup, const SetupValues& v)
-    {
+    static void fill(TFrmSetup& setup, const SetupValues& v) {
         setup.cbDmmc->setEditText(v.name);
         setup.cbHldmmc->setCurrentIndex(v.type);
         setup.edtDmkd->setText(QStringLiteral("800"));
@@ -50,9 +48,7 @@ public:
     }
 
     // Runs the setup's save; `answer` drives the same-start dialog when it appears.
-    bool startTask(const SetupValues& v = {},
-                   std::function<void(TFrmSetupSel&)> answer = {})
-    {
+    bool startTask(const SetupValues& v = {}, std::function<void(TFrmSetupSel&)> answer = {}) {
         TFrmSetup setup(&main);
         setup.FormShow();
         fill(setup, v);
@@ -70,8 +66,7 @@ public:
     QString file(const QString& name) const { return folder.file(name + QStringLiteral(".mdb")); }
 
     // A count from the section database, read through a connection of the test.
-    int count(const QString& section, const QString& sql)
-    {
+    int count(const QString& section, const QString& sql) {
         platform::DbConnection db(QStringLiteral("check"));
         db.pointAt(file(section));
         platform::DbQuery q(db, sql);

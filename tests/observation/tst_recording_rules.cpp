@@ -15,14 +15,12 @@
 using namespace observation;
 
 namespace {
-TaskRow task(const QString& start, int startSlot, const QString& end, int endSlot, int days)
-{
+TaskRow task(const QString& start, int startSlot, const QString& end, int endSlot, int days) {
     return {{start, startSlot, end, endSlot}, days};
 }
 
 // Every field valid; each row of the validation table spoils some of them.
-SetupForm validForm()
-{
+SetupForm validForm() {
     SetupForm f;
     f.name = QStringLiteral("甲断面");
     f.typeIndex = 0;
@@ -60,8 +58,7 @@ private slots:
     void keySuffix();
 };
 
-void TstRecordingRules::taskEnd_data()
-{
+void TstRecordingRules::taskEnd_data() {
     QTest::addColumn<QDate>("start");
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("days");
@@ -72,15 +69,12 @@ void TstRecordingRules::taskEnd_data()
     QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 1 << 2 << "2007-03-06" << 24 << true;
     QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 9 << 1 << "2007-03-06" << 8 << true;
     QTest::newRow("slot 9, 48 h") << QDate(2007, 3, 5) << 9 << 2 << "2007-03-07" << 8 << true;
-    QTest::newRow("last day, slot 1") << QDate(2007, 3, 31) << 1 << 1 << "2007-03-31" << 24
-                                      << true;
-    QTest::newRow("last day, slot 2") << QDate(2007, 3, 31) << 2 << 1 << "2007-04-01" << 1
-                                      << false;
+    QTest::newRow("last day, slot 1") << QDate(2007, 3, 31) << 1 << 1 << "2007-03-31" << 24 << true;
+    QTest::newRow("last day, slot 2") << QDate(2007, 3, 31) << 2 << 1 << "2007-04-01" << 1 << false;
     QTest::newRow("leap day") << QDate(2008, 2, 28) << 1 << 2 << "2008-02-29" << 24 << true;
 }
 
-void TstRecordingRules::taskEnd()
-{
+void TstRecordingRules::taskEnd() {
     QFETCH(QDate, start);
     QFETCH(int, slot);
     QFETCH(int, days);
@@ -93,8 +87,7 @@ void TstRecordingRules::taskEnd()
     QCOMPARE(endsInStartMonth(w), sameMonth);
 }
 
-void TstRecordingRules::validation_data()
-{
+void TstRecordingRules::validation_data() {
     QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<int>("field"); // -1: accepted
     QTest::addColumn<QString>("message");
@@ -104,77 +97,145 @@ void TstRecordingRules::validation_data()
     const int ok = -1;
     const auto F = [](SetupField f) { return int(f); };
     const QString tenChinese = QString(10, QChar(0x4E2D));
-    row("valid", [](SetupForm&) {}, ok, "");
-    row("width not a number", [](SetupForm& f) { f.width = "12a"; }, F(SetupField::Width),
+    row(
+        "valid", [](SetupForm&) {}, ok, "");
+    row(
+        "width not a number", [](SetupForm& f) { f.width = "12a"; }, F(SetupField::Width),
         "断面宽度请填写数字！");
-    row("blank width", [](SetupForm& f) { f.width = "  "; }, ok, "");
-    row("coastal skips width", [](SetupForm& f) { f.typeIndex = 2; f.width = "x"; f.channelLength = "y"; },
+    row(
+        "blank width", [](SetupForm& f) { f.width = "  "; }, ok, "");
+    row(
+        "coastal skips width",
+        [](SetupForm& f) {
+            f.typeIndex = 2;
+            f.width = "x";
+            f.channelLength = "y";
+        },
         ok, "");
-    row("channel not a number", [](SetupForm& f) { f.channelLength = "1..2"; },
+    row(
+        "channel not a number", [](SetupForm& f) { f.channelLength = "1..2"; },
         F(SetupField::ChannelLength), "断面航道里程请填写数字！");
-    row("empty duration", [](SetupForm& f) { f.hours = ""; }, F(SetupField::Duration),
+    row(
+        "empty duration", [](SetupForm& f) { f.hours = ""; }, F(SetupField::Duration),
         "本次观测延续时间必须为24的整数倍");
-    row("width before duration", [](SetupForm& f) { f.hours = ""; f.width = "w"; },
+    row(
+        "width before duration",
+        [](SetupForm& f) {
+            f.hours = "";
+            f.width = "w";
+        },
         F(SetupField::Width), "断面宽度请填写数字！");
-    row("name 101 bytes", [](SetupForm& f) { f.name = QString(101, 'a'); }, F(SetupField::Name),
+    row(
+        "name 101 bytes", [](SetupForm& f) { f.name = QString(101, 'a'); }, F(SetupField::Name),
         "观测断面名称过长");
-    row("unit 101 bytes", [](SetupForm& f) { f.unit = QString(101, 'a'); }, F(SetupField::Unit),
+    row(
+        "unit 101 bytes", [](SetupForm& f) { f.unit = QString(101, 'a'); }, F(SetupField::Unit),
         "填报单位名称过长");
-    row("head of unit 21 bytes", [](SetupForm& f) { f.unitHead = QString(21, 'a'); },
+    row(
+        "head of unit 21 bytes", [](SetupForm& f) { f.unitHead = QString(21, 'a'); },
         F(SetupField::UnitHead), "单位负责人名称过长");
-    row("head of statistics 21 bytes", [](SetupForm& f) { f.statisticsHead = QString(21, 'a'); },
+    row(
+        "head of statistics 21 bytes", [](SetupForm& f) { f.statisticsHead = QString(21, 'a'); },
         F(SetupField::StatisticsHead), "统计负责人名称过长");
-    row("observer ten Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese; }, ok, "");
-    row("observer ten Chinese, blanks", [tenChinese](SetupForm& f) { f.observer = " " + tenChinese + " "; },
-        ok, "");
-    row("observer eleven Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese + "中"; },
+    row(
+        "observer ten Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese; }, ok, "");
+    row(
+        "observer ten Chinese, blanks",
+        [tenChinese](SetupForm& f) { f.observer = " " + tenChinese + " "; }, ok, "");
+    row(
+        "observer eleven Chinese", [tenChinese](SetupForm& f) { f.observer = tenChinese + "中"; },
         F(SetupField::Observer), "观测人名称过长");
-    row("telephone 51 bytes", [](SetupForm& f) { f.telephone = QString(51, '1'); },
+    row(
+        "telephone 51 bytes", [](SetupForm& f) { f.telephone = QString(51, '1'); },
         F(SetupField::Telephone), "联系电话过长");
-    row("telephone 50 bytes", [](SetupForm& f) { f.telephone = QString(50, '1'); },
+    row(
+        "telephone 50 bytes", [](SetupForm& f) { f.telephone = QString(50, '1'); },
         F(SetupField::Telephone), "填报电话有问题，请重新检查");
-    row("telephone 16 bytes", [](SetupForm& f) { f.telephone = QString(16, '1'); },
+    row(
+        "telephone 16 bytes", [](SetupForm& f) { f.telephone = QString(16, '1'); },
         F(SetupField::Telephone), "填报电话有问题，请重新检查");
-    row("telephone 5 bytes", [](SetupForm& f) { f.telephone = "12345"; },
-        F(SetupField::Telephone), "填报电话有问题，请重新检查");
-    row("telephone 6 bytes", [](SetupForm& f) { f.telephone = "123456"; }, ok, "");
-    row("no type", [](SetupForm& f) { f.typeIndex = -1; }, F(SetupField::Type),
-        "观测类型不能为空");
-    row("observer too long before no type", [tenChinese](SetupForm& f) { f.typeIndex = -1; f.observer = tenChinese + "中"; },
+    row(
+        "telephone 5 bytes", [](SetupForm& f) { f.telephone = "12345"; }, F(SetupField::Telephone),
+        "填报电话有问题，请重新检查");
+    row(
+        "telephone 6 bytes", [](SetupForm& f) { f.telephone = "123456"; }, ok, "");
+    row(
+        "no type", [](SetupForm& f) { f.typeIndex = -1; }, F(SetupField::Type), "观测类型不能为空");
+    row(
+        "observer too long before no type",
+        [tenChinese](SetupForm& f) {
+            f.typeIndex = -1;
+            f.observer = tenChinese + "中";
+        },
         F(SetupField::Observer), "观测人名称过长");
-    row("no name", [](SetupForm& f) { f.name = " "; }, F(SetupField::Name),
-        "观测断面名称不能为空");
-    row("no unit", [](SetupForm& f) { f.unit = ""; }, F(SetupField::Unit), "填报单位不能为空");
-    row("no head of unit", [](SetupForm& f) { f.unitHead = ""; }, F(SetupField::UnitHead),
+    row(
+        "no name", [](SetupForm& f) { f.name = " "; }, F(SetupField::Name), "观测断面名称不能为空");
+    row(
+        "no unit", [](SetupForm& f) { f.unit = ""; }, F(SetupField::Unit), "填报单位不能为空");
+    row(
+        "no head of unit", [](SetupForm& f) { f.unitHead = ""; }, F(SetupField::UnitHead),
         "单位负责人不能为空");
-    row("no head of statistics", [](SetupForm& f) { f.statisticsHead = ""; },
+    row(
+        "no head of statistics", [](SetupForm& f) { f.statisticsHead = ""; },
         F(SetupField::StatisticsHead), "统计负责人不能为空");
-    row("no observer", [](SetupForm& f) { f.observer = ""; }, F(SetupField::Observer),
+    row(
+        "no observer", [](SetupForm& f) { f.observer = ""; }, F(SetupField::Observer),
         "填报人不能为空");
-    row("no slot", [](SetupForm& f) { f.slotIndex = -1; }, F(SetupField::Slot),
-        "观测时段不能为空");
-    row("tomorrow", [](SetupForm& f) { f.startDate = QDate(2007, 4, 1); f.slotIndex = 0; },
+    row(
+        "no slot", [](SetupForm& f) { f.slotIndex = -1; }, F(SetupField::Slot), "观测时段不能为空");
+    row(
+        "tomorrow",
+        [](SetupForm& f) {
+            f.startDate = QDate(2007, 4, 1);
+            f.slotIndex = 0;
+        },
         F(SetupField::Slot), "起始时间日期不能大于当前日期");
-    row("today, next hour", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 11; f.hours = "0"; },
+    row(
+        "today, next hour",
+        [](SetupForm& f) {
+            f.startDate = QDate(2007, 3, 31);
+            f.slotIndex = 11;
+            f.hours = "0";
+        },
         F(SetupField::Slot), "起始时间日期不能大于当前日期");
-    row("duration 0", [](SetupForm& f) { f.hours = "0"; }, F(SetupField::Duration),
+    row(
+        "duration 0", [](SetupForm& f) { f.hours = "0"; }, F(SetupField::Duration),
         "观测的延续时间必须为24小时的整数倍");
-    row("duration 36", [](SetupForm& f) { f.hours = "36"; }, F(SetupField::Duration),
+    row(
+        "duration 36", [](SetupForm& f) { f.hours = "36"; }, F(SetupField::Duration),
         "观测的延续时间必须为24小时的整数倍");
-    row("duration -24", [](SetupForm& f) { f.hours = "-24"; }, F(SetupField::Duration),
+    row(
+        "duration -24", [](SetupForm& f) { f.hours = "-24"; }, F(SetupField::Duration),
         "观测的延续时间必须为24小时的整数倍");
-    row("last day, slot 1", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 0; },
+    row(
+        "last day, slot 1",
+        [](SetupForm& f) {
+            f.startDate = QDate(2007, 3, 31);
+            f.slotIndex = 0;
+        },
         ok, "");
-    row("last day, slot 2", [](SetupForm& f) { f.startDate = QDate(2007, 3, 31); f.slotIndex = 1; },
+    row(
+        "last day, slot 2",
+        [](SetupForm& f) {
+            f.startDate = QDate(2007, 3, 31);
+            f.slotIndex = 1;
+        },
         F(SetupField::Duration), "观测任务不能延续到下个月，请重新填写延续时间");
-    row("48 h into next month", [](SetupForm& f) { f.startDate = QDate(2007, 3, 30); f.slotIndex = 1; f.hours = "48"; },
+    row(
+        "48 h into next month",
+        [](SetupForm& f) {
+            f.startDate = QDate(2007, 3, 30);
+            f.slotIndex = 1;
+            f.hours = "48";
+        },
         F(SetupField::Duration), "观测任务不能延续到下个月，请重新填写延续时间");
-    row("name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
-    row("name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
+    row(
+        "name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
+    row(
+        "name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
 }
 
-void TstRecordingRules::validation()
-{
+void TstRecordingRules::validation() {
     QFETCH(Spoil, spoil);
     QFETCH(int, field);
     QFETCH(QString, message);
@@ -191,8 +252,7 @@ void TstRecordingRules::validation()
         QCOMPARE(refusal->message, message);
 }
 
-void TstRecordingRules::overlap_data()
-{
+void TstRecordingRules::overlap_data() {
     QTest::addColumn<QList<TaskRow>>("stored");
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("hours");
@@ -222,12 +282,11 @@ void TstRecordingRules::overlap_data()
         << QList<TaskRow>{task(d, 24, d1, 23, 1)} << 1 << 48 << v(OverlapVerdict::Free);
     QTest::newRow("23 hours test the start only")
         << QList<TaskRow>{task(d1, 5, d2, 4, 1)} << 9 << 23 << v(OverlapVerdict::Free);
-    QTest::newRow("negative hours") << QList<TaskRow>{} << 9 << -24
-                                    << v(OverlapVerdict::BadDuration);
+    QTest::newRow("negative hours")
+        << QList<TaskRow>{} << 9 << -24 << v(OverlapVerdict::BadDuration);
 }
 
-void TstRecordingRules::overlap()
-{
+void TstRecordingRules::overlap() {
     QFETCH(QList<TaskRow>, stored);
     QFETCH(int, slot);
     QFETCH(int, hours);
@@ -235,8 +294,7 @@ void TstRecordingRules::overlap()
     QCOMPARE(int(overlapVerdict(stored, slot, QStringLiteral("2007-03-10"), hours)), verdict);
 }
 
-void TstRecordingRules::overlapShowsItsMessage()
-{
+void TstRecordingRules::overlapShowsItsMessage() {
     // The import shows its own message through the same check.
     QTemporaryDir dir;
     QVERIFY(QFile::copy(testing::shippedFile(QStringLiteral("Data.dll")), dir.filePath("a.mdb")));
@@ -251,8 +309,7 @@ void TstRecordingRules::overlapShowsItsMessage()
     QCOMPARE(prompt->messages.size(), 1);
 }
 
-void TstRecordingRules::shipTypeDigits_data()
-{
+void TstRecordingRules::shipTypeDigits_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("group");
     QTest::addColumn<int>("index");
@@ -266,8 +323,7 @@ void TstRecordingRules::shipTypeDigits_data()
     QTest::newRow("91 nothing") << 91 << -1 << -1;
 }
 
-void TstRecordingRules::shipTypeDigits()
-{
+void TstRecordingRules::shipTypeDigits() {
     QFETCH(int, number);
     QFETCH(int, group);
     QFETCH(int, index);
@@ -276,8 +332,7 @@ void TstRecordingRules::shipTypeDigits()
     QCOMPARE(item ? item->index : -1, index);
 }
 
-void TstRecordingRules::keySuffix()
-{
+void TstRecordingRules::keySuffix() {
     QCOMPARE(withoutKey(keyedItem(QStringLiteral("客船"), 0)), QStringLiteral("客船"));
     QCOMPARE(withoutKey(QStringLiteral("≥180(10)")), QStringLiteral("≥180"));
     QCOMPARE(withoutKey(QStringLiteral("A(B)(3)")), QStringLiteral("A(B)"));

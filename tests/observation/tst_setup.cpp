@@ -20,10 +20,11 @@ Q_DECLARE_METATYPE(std::function<void(TFrmSetupSel&)>)
 namespace {
 using Answer = std::function<void(TFrmSetupSel&)>;
 
-QStringList memoLines(QPlainTextEdit* memo) { return memo->toPlainText().split(u'\n'); }
+QStringList memoLines(QPlainTextEdit* memo) {
+    return memo->toPlainText().split(u'\n');
+}
 
-void insertRecord(Recording& r, const QString& date, int slot)
-{
+void insertRecord(Recording& r, const QString& date, int slot) {
     platform::DbConnection db(QStringLiteral("records"));
     db.pointAt(r.file(QStringLiteral("长江一号")));
     db.exec(QStringLiteral("insert into t_qvclgcb (gcdm,gcrq,sddm,hxmc,cxdm,cddm,lrr,weather,wind,"
@@ -55,8 +56,7 @@ private slots:
     void openedFromTheMainWindow();
 };
 
-void TstSetup::newSection()
-{
+void TstSetup::newSection() {
     Recording r;
     QVERIFY(r.startTask());
     QVERIFY(QFile::exists(r.file(QStringLiteral("长江一号"))));
@@ -111,22 +111,30 @@ void TstSetup::newSection()
     QVERIFY(q.boolean(1));
 }
 
-void TstSetup::taskEnds_data()
-{
+void TstSetup::taskEnds_data() {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("slotIndex");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("endDate"); // empty: refused
     QTest::addColumn<QString>("endSlot");
-    QTest::newRow("slot 1, 24 h") << QDate(2007, 3, 5) << 0 << "24" << "2007-03-05" << "24";
-    QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 0 << "48" << "2007-03-06" << "24";
-    QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 8 << "24" << "2007-03-06" << "8";
-    QTest::newRow("last day, slot 1") << QDate(2007, 2, 28) << 0 << "24" << "2007-02-28" << "24";
-    QTest::newRow("last day, slot 2") << QDate(2007, 2, 28) << 1 << "24" << "" << "";
+    QTest::newRow("slot 1, 24 h") << QDate(2007, 3, 5) << 0 << "24"
+                                  << "2007-03-05"
+                                  << "24";
+    QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 0 << "48"
+                                  << "2007-03-06"
+                                  << "24";
+    QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 8 << "24"
+                                  << "2007-03-06"
+                                  << "8";
+    QTest::newRow("last day, slot 1") << QDate(2007, 2, 28) << 0 << "24"
+                                      << "2007-02-28"
+                                      << "24";
+    QTest::newRow("last day, slot 2") << QDate(2007, 2, 28) << 1 << "24"
+                                      << ""
+                                      << "";
 }
 
-void TstSetup::taskEnds()
-{
+void TstSetup::taskEnds() {
     QFETCH(QDate, date);
     QFETCH(int, slotIndex);
     QFETCH(QString, hours);
@@ -139,8 +147,7 @@ void TstSetup::taskEnds()
     v.hours = hours;
     QCOMPARE(r.startTask(v), !endDate.isEmpty());
     if (endDate.isEmpty()) {
-        QCOMPARE(r.prompt->texts(),
-                 QStringList{"观测任务不能延续到下个月，请重新填写延续时间"});
+        QCOMPARE(r.prompt->texts(), QStringList{"观测任务不能延续到下个月，请重新填写延续时间"});
         QVERIFY(!QFile::exists(r.file(v.name)));
         return;
     }
@@ -148,8 +155,7 @@ void TstSetup::taskEnds()
     QCOMPARE(r.main.TaskEndSlot, endSlot);
 }
 
-void TstSetup::keepTimeOnlyForTheCurrentSlot()
-{
+void TstSetup::keepTimeOnlyForTheCurrentSlot() {
     Recording r; // 2007-03-06 10:30
     SetupValues v;
     v.date = QDate(2007, 3, 6);
@@ -167,8 +173,7 @@ void TstSetup::keepTimeOnlyForTheCurrentSlot()
     QVERIFY(!r.main.ckbGKeepTime->isEnabled());
 }
 
-void TstSetup::firstFailingFieldGetsTheFocus()
-{
+void TstSetup::firstFailingFieldGetsTheFocus() {
     Recording r;
     TFrmSetup setup(&r.main);
     setup.FormShow();
@@ -184,8 +189,7 @@ void TstSetup::firstFailingFieldGetsTheFocus()
     QVERIFY(observation::registryRows(r.main.AdoConnDatadll).isEmpty());
 }
 
-void TstSetup::lastUsedSectionPreselected()
-{
+void TstSetup::lastUsedSectionPreselected() {
     Recording r;
     QVERIFY(r.startTask());
     r.main.setEntryInProgress(false);
@@ -200,8 +204,7 @@ void TstSetup::lastUsedSectionPreselected()
     QCOMPARE(setup.dtpDate->date(), QDate(2007, 3, 6));
 }
 
-void TstSetup::unreadableLastUsedSection()
-{
+void TstSetup::unreadableLastUsedSection() {
     Recording r;
     QVERIFY(r.startTask());
     r.main.setEntryInProgress(false);
@@ -234,8 +237,7 @@ void TstSetup::unreadableLastUsedSection()
     QCOMPARE(damaged.readAll(), QByteArray("not a database"));
 }
 
-void TstSetup::registeredSectionWithoutFile()
-{
+void TstSetup::registeredSectionWithoutFile() {
     Recording r;
     SetupValues gone;
     gone.name = QStringLiteral("gone");
@@ -253,8 +255,7 @@ void TstSetup::registeredSectionWithoutFile()
     QVERIFY(!r.main.entryInProgress());
 }
 
-void TstSetup::typingANameLoadsAndClears()
-{
+void TstSetup::typingANameLoadsAndClears() {
     Recording r;
     SetupValues v;
     v.name = QStringLiteral("ab");
@@ -278,8 +279,7 @@ void TstSetup::typingANameLoadsAndClears()
     QCOMPARE(setup.cbHldmmc->currentIndex(), -1);
 }
 
-void TstSetup::coastalHidesRouteNumber()
-{
+void TstSetup::coastalHidesRouteNumber() {
     Recording r;
     SetupValues v;
     v.type = 2;
@@ -303,8 +303,7 @@ void TstSetup::coastalHidesRouteNumber()
     QCOMPARE(observation::readSectionInfo(r.main.ADOConn)->cdlx, 2);
 }
 
-void TstSetup::existingFileIsUsedUnchanged()
-{
+void TstSetup::existingFileIsUsedUnchanged() {
     Recording r;
     r.folder.addSection(QStringLiteral("长江一号"));
     insertRecord(r, QStringLiteral("2007-03-05"), 10);
@@ -316,8 +315,7 @@ void TstSetup::existingFileIsUsedUnchanged()
     QVERIFY(rows[0].iflast && rows[0].ifinit);
 }
 
-void TstSetup::typeOfASectionWithRecordsStays()
-{
+void TstSetup::typeOfASectionWithRecordsStays() {
     Recording r;
     QVERIFY(r.startTask());
     insertRecord(r, QStringLiteral("2007-03-05"), 10);
@@ -331,8 +329,7 @@ void TstSetup::typeOfASectionWithRecordsStays()
     QCOMPARE(r.count("长江一号", "select count(*) from t_gcdatetime"), 1);
 }
 
-void TstSetup::overlapRefused()
-{
+void TstSetup::overlapRefused() {
     Recording r;
     QVERIFY(r.startTask()); // 03-05 slot 9 to 03-06 slot 8
     r.main.setEntryInProgress(false);
@@ -345,8 +342,7 @@ void TstSetup::overlapRefused()
     QCOMPARE(r.count("长江一号", "select count(*) from t_gcdatetime"), 1);
 }
 
-void TstSetup::sameStart_data()
-{
+void TstSetup::sameStart_data() {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("started");
     QTest::addColumn<QString>("endDate");
@@ -354,24 +350,22 @@ void TstSetup::sameStart_data()
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("shown");
-    QTest::newRow("1 change the duration")
-        << Answer([](TFrmSetupSel& d) {
-               d.edtNewHour->setText(QStringLiteral("48"));
-               d.Button1->click();
-           })
-        << true << "2007-03-07" << "48" << 2 << 3 << 3;
+    QTest::newRow("1 change the duration") << Answer([](TFrmSetupSel& d) {
+        d.edtNewHour->setText(QStringLiteral("48"));
+        d.Button1->click();
+    }) << true << "2007-03-07"
+                                           << "48" << 2 << 3 << 3;
     QTest::newRow("2 keep the duration")
-        << Answer([](TFrmSetupSel& d) { d.Button4->click(); }) << true << "2007-03-06" << "24"
-        << 1 << 3 << 2;
+        << Answer([](TFrmSetupSel& d) { d.Button4->click(); }) << true << "2007-03-06"
+        << "24" << 1 << 3 << 2;
     QTest::newRow("3 clear the records")
-        << Answer([](TFrmSetupSel& d) { d.Button2->click(); }) << true << "2007-03-06" << "24"
-        << 1 << 1 << 0;
-    QTest::newRow("4 go back")
-        << Answer([](TFrmSetupSel& d) { d.Button3->click(); }) << false << "" << "" << 1 << 3 << 0;
+        << Answer([](TFrmSetupSel& d) { d.Button2->click(); }) << true << "2007-03-06"
+        << "24" << 1 << 1 << 0;
+    QTest::newRow("4 go back") << Answer([](TFrmSetupSel& d) { d.Button3->click(); }) << false << ""
+                               << "" << 1 << 3 << 0;
 }
 
-void TstSetup::sameStart()
-{
+void TstSetup::sameStart() {
     QFETCH(Answer, answer);
     QFETCH(bool, started);
     QFETCH(QString, endDate);
@@ -411,12 +405,10 @@ void TstSetup::sameStart()
     QCOMPARE(r.main.TaskEndDate, endDate);
     QCOMPARE(r.main.TaskEndSlot, QStringLiteral("8"));
     QCOMPARE(memoLines(r.main.memSE).value(5), hours);
-    QCOMPARE(r.main.memGLTJ->toPlainText(),
-             QStringLiteral("本次观测共有\n%1条记录").arg(shown));
+    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n%1条记录").arg(shown));
 }
 
-void TstSetup::sameStartRefusals()
-{
+void TstSetup::sameStartRefusals() {
     Recording r;
     QVERIFY(r.startTask());
     r.main.setEntryInProgress(false);
@@ -469,8 +461,7 @@ void TstSetup::sameStartRefusals()
     QVERIFY(r.main.entryInProgress());
 }
 
-void TstSetup::openedFromTheMainWindow()
-{
+void TstSetup::openedFromTheMainWindow() {
     Recording r;
     bool seen = false;
     QTimer::singleShot(0, &r.main, [&] {
