@@ -46,6 +46,18 @@ bool endsInStartMonth(const TaskWindow& window) {
     return window.endDate.left(7) == window.startDate.left(7);
 }
 
+PlannedTask planTask(const QDate& start, int startSlot, const QString& hours) {
+    PlannedTask plan;
+    const std::optional<int> days = taskDays(hours);
+    if (!days)
+        return plan;
+    plan.days = *days;
+    plan.window = taskWindowFor(start, startSlot, *days);
+    plan.verdict =
+        endsInStartMonth(plan.window) ? PlannedTask::Accepted : PlannedTask::IntoNextMonth;
+    return plan;
+}
+
 bool isUsableSectionName(const QString& name) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
     for (QChar c : name)
@@ -98,12 +110,15 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
     const QString today = dateText(now.date());
     if (start > today || (start == today && f.slotIndex > now.time().hour()))
         return SetupRefusal{F::Slot, QStringLiteral("起始时间日期不能大于当前日期")};
-    const std::optional<int> days = taskDays(f.hours);
-    if (!days)
+    switch (planTask(f.startDate, f.slotIndex + 1, f.hours).verdict) {
+    case PlannedTask::NotWholeDays:
         return SetupRefusal{F::Duration, QStringLiteral("观测的延续时间必须为24小时的整数倍")};
-    if (!endsInStartMonth(taskWindowFor(f.startDate, f.slotIndex + 1, *days)))
+    case PlannedTask::IntoNextMonth:
         return SetupRefusal{F::Duration,
                             QStringLiteral("观测任务不能延续到下个月，请重新填写延续时间")};
+    case PlannedTask::Accepted:
+        break;
+    }
     if (!isUsableSectionName(f.name.trimmed()))
         return SetupRefusal{F::Name, QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; "
                                                     "等字符")};

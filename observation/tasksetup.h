@@ -64,6 +64,15 @@ std::optional<int> wholeNumber(const QString& text);
 std::optional<int> taskDays(const QString& hours);
 // A task may not run into the next month.
 bool endsInStartMonth(const TaskWindow& window);
+
+// The task rules in one place: a task starting on `start` in slot `startSlot` that lasts
+// `hours` hours, with its window when the rules admit it.
+struct PlannedTask {
+    enum Verdict { Accepted, NotWholeDays, IntoNextMonth } verdict = NotWholeDays;
+    TaskWindow window;
+    int days = 0;
+};
+PlannedTask planTask(const QDate& start, int startSlot, const QString& hours);
 // Characters a section name may not hold: it is the stem of a file name.
 bool isUsableSectionName(const QString& name);
 

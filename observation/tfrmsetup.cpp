@@ -387,9 +387,10 @@ bool TFrmSetup::storeTask(int slotCode) {
         observation::writeSectionInfo(section, entered, stored.has_value());
         m_main->InitGL();
 
-        int days = observation::taskDays(edtTotalHour->text()).value_or(0);
-        observation::TaskWindow window =
-            observation::taskWindowFor(dtpDate->date(), slotCode, days);
+        observation::PlannedTask plan =
+            observation::planTask(dtpDate->date(), slotCode, edtTotalHour->text());
+        observation::TaskWindow window = plan.window;
+        int days = plan.days;
         QString hours = edtTotalHour->text().trimmed();
         if (const auto existing = observation::findTask(section, startDate, slotCode)) {
             Tag = 0;
@@ -400,8 +401,9 @@ bool TFrmSetup::storeTask(int slotCode) {
             }
             switch (Tag) {
             case 1:
-                days = observation::taskDays(edtTotalHour->text()).value_or(0);
-                window = observation::taskWindowFor(dtpDate->date(), slotCode, days);
+                plan = observation::planTask(dtpDate->date(), slotCode, edtTotalHour->text());
+                window = plan.window;
+                days = plan.days;
                 hours = edtTotalHour->text().trimmed();
                 observation::updateTaskLength(section, window, days);
                 break;

@@ -87,14 +87,14 @@ void TFrmSetupSel::Button1Click() {
     if (hours.isEmpty())
         return refuse(QStringLiteral("您没有填写延续时间"));
     // A pasted text that is no whole number is refused like a wrong multiple.
-    const std::optional<int> days = observation::taskDays(hours);
-    if (!days)
+    const observation::PlannedTask plan =
+        observation::planTask(m_setup->dtpDate->date(), m_setup->chosenSlotCode(), hours);
+    if (plan.verdict == observation::PlannedTask::NotWholeDays)
         return refuse(QStringLiteral("延续时间应该是24小时的整数倍"));
-    const observation::TaskWindow window =
-        observation::taskWindowFor(m_setup->dtpDate->date(), m_setup->chosenSlotCode(), *days);
-    if (!observation::endsInStartMonth(window))
+    if (plan.verdict == observation::PlannedTask::IntoNextMonth)
         return refuse(QStringLiteral("观测任务不能延续到下个月，请重新填写延续时间"));
-    if (!m_setup->CheckSDst(QString::number(m_setup->chosenSlotCode()), window.startDate, hours))
+    if (!m_setup->CheckSDst(QString::number(m_setup->chosenSlotCode()), plan.window.startDate,
+                            hours))
         return;
     m_setup->edtTotalHour->setText(hours);
     answer(1);

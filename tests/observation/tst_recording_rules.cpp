@@ -61,30 +61,48 @@ private slots:
 void TstRecordingRules::taskEnd_data() {
     QTest::addColumn<QDate>("start");
     QTest::addColumn<int>("slot");
-    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<int>("verdict");
     QTest::addColumn<QString>("endDate");
     QTest::addColumn<int>("endSlot");
-    QTest::addColumn<bool>("sameMonth");
-    QTest::newRow("slot 1, 24 h") << QDate(2007, 3, 5) << 1 << 1 << "2007-03-05" << 24 << true;
-    QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 1 << 2 << "2007-03-06" << 24 << true;
-    QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 9 << 1 << "2007-03-06" << 8 << true;
-    QTest::newRow("slot 9, 48 h") << QDate(2007, 3, 5) << 9 << 2 << "2007-03-07" << 8 << true;
-    QTest::newRow("last day, slot 1") << QDate(2007, 3, 31) << 1 << 1 << "2007-03-31" << 24 << true;
-    QTest::newRow("last day, slot 2") << QDate(2007, 3, 31) << 2 << 1 << "2007-04-01" << 1 << false;
-    QTest::newRow("leap day") << QDate(2008, 2, 28) << 1 << 2 << "2008-02-29" << 24 << true;
+    QTest::addColumn<int>("days");
+    const int ok = PlannedTask::Accepted;
+    const int nextMonth = PlannedTask::IntoNextMonth;
+    const int notWhole = PlannedTask::NotWholeDays;
+    QTest::newRow("slot 1, 24 h") << QDate(2007, 3, 5) << 1 << "24" << ok << "2007-03-05" << 24
+                                  << 1;
+    QTest::newRow("slot 1, 48 h") << QDate(2007, 3, 5) << 1 << "48" << ok << "2007-03-06" << 24
+                                  << 2;
+    QTest::newRow("slot 9, 24 h") << QDate(2007, 3, 5) << 9 << "24" << ok << "2007-03-06" << 8 << 1;
+    QTest::newRow("slot 9, 48 h") << QDate(2007, 3, 5) << 9 << "48" << ok << "2007-03-07" << 8 << 2;
+    QTest::newRow("last day, slot 1")
+        << QDate(2007, 3, 31) << 1 << "24" << ok << "2007-03-31" << 24 << 1;
+    QTest::newRow("last day, slot 2")
+        << QDate(2007, 3, 31) << 2 << "24" << nextMonth << "2007-04-01" << 1 << 1;
+    QTest::newRow("leap day") << QDate(2008, 2, 28) << 1 << "48" << ok << "2008-02-29" << 24 << 2;
+    QTest::newRow("0 hours") << QDate(2007, 3, 5) << 9 << "0" << notWhole << "" << 0 << 0;
+    QTest::newRow("36 hours") << QDate(2007, 3, 5) << 9 << "36" << notWhole << "" << 0 << 0;
+    QTest::newRow("-24 hours") << QDate(2007, 3, 5) << 9 << "-24" << notWhole << "" << 0 << 0;
+    QTest::newRow("no number") << QDate(2007, 3, 5) << 9 << "2x" << notWhole << "" << 0 << 0;
 }
 
 void TstRecordingRules::taskEnd() {
     QFETCH(QDate, start);
     QFETCH(int, slot);
-    QFETCH(int, days);
+    QFETCH(QString, hours);
+    QFETCH(int, verdict);
     QFETCH(QString, endDate);
     QFETCH(int, endSlot);
-    QFETCH(bool, sameMonth);
-    const TaskWindow w = taskWindowFor(start, slot, days);
-    QCOMPARE(w.endDate, endDate);
-    QCOMPARE(w.endSlot, endSlot);
-    QCOMPARE(endsInStartMonth(w), sameMonth);
+    QFETCH(int, days);
+    const PlannedTask plan = planTask(start, slot, hours);
+    QCOMPARE(int(plan.verdict), verdict);
+    if (verdict == PlannedTask::NotWholeDays)
+        return;
+    QCOMPARE(plan.window.startDate, dateText(start));
+    QCOMPARE(plan.window.startSlot, slot);
+    QCOMPARE(plan.window.endDate, endDate);
+    QCOMPARE(plan.window.endSlot, endSlot);
+    QCOMPARE(plan.days, days);
 }
 
 void TstRecordingRules::validation_data() {
