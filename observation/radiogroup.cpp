@@ -29,6 +29,8 @@ void RadioGroup::setItems(const QStringList& items) {
         button->setObjectName(objectName() + QStringLiteral("_%1").arg(i));
         m_group->addButton(button, i);
         m_buttons.append(button);
+        // Items are made anew while the window is shown; show them at once.
+        button->show();
     }
     layoutButtons();
 }

@@ -93,6 +93,7 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     dtpGDate = new QDateEdit(panel);
     dtpGDate->setObjectName(QStringLiteral("dtpGDate"));
     dtpGDate->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
+    dtpGDate->setMinimumWidth(140);
     cbGSddm = comboBox(panel, "cbGSddm", {}, {});
     cbWeather = comboBox(panel, "cbWeather",
                          {QStringLiteral("晴"), QStringLiteral("多云"), QStringLiteral("阴"),
@@ -133,7 +134,7 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     rgGhx->setColumns(2);
     rgGhx->setItems({QStringLiteral("上水(0)"), QStringLiteral("下水(1)")});
     edtGRGhx = codeBox(panel, "edtGRGhx");
-    grid->addWidget(rgGhx, 2, 0, 1, 2);
+    grid->addWidget(rgGhx, 2, 0, 1, 3);
     grid->addWidget(edtGRGhx, 2, 3);
 
     auto* kinds = new QGroupBox(QStringLiteral("船舶种类："), panel);
@@ -174,6 +175,9 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     row5->addWidget(cbLrr);
     row5->addWidget(btnUpdateLrr);
     grid->addLayout(row5, 5, 0, 1, 4);
+    // The code boxes sit right beside the groups they fill.
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 3);
 
     connectEntryPanel();
 }

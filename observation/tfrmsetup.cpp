@@ -58,6 +58,7 @@ TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main) {
     setObjectName(QStringLiteral("FrmSetup"));
     setWindowTitle(QStringLiteral("观测断面基本属性设置"));
     setModal(true);
+    setMinimumWidth(440);
     createFields();
     connectFields();
     platform::adaptToScreen(this, false);
