@@ -154,6 +154,9 @@ void TFrmSetup::connectFields() {
         edtLxdh, [this] { return edtTotalHour; }, [](QChar c) { return isDigit(c) || c == u'-'; });
     keyChain(
         edtTotalHour, [this] { return bbtnSave; }, isDigit);
+    // Off the chain: Enter there does nothing (it must not reach the dialog's default button).
+    keyChain(dtpDate, [] { return nullptr; });
+    keyChain(cbGSddm, [] { return nullptr; });
 
     connect(cbDmmc, &QComboBox::editTextChanged, this, [this] { cbDmmcExit(); });
     connect(cbDmmc, &QComboBox::activated, this, [this] { cbDmmcExit(); });

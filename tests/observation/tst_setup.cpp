@@ -470,6 +470,8 @@ void TstSetup::openedFromTheMainWindow() {
         seen = true;
         QCOMPARE(setup->windowTitle(), QStringLiteral("观测断面基本属性设置"));
         Recording::fill(*setup, {});
+        QTest::keyClick(setup->dtpDate, Qt::Key_Return);
+        QVERIFY(setup->isVisible());
         QTest::keyClick(setup->edtTotalHour, Qt::Key_Return);
         QCOMPARE(setup->focusWidget(), setup->bbtnSave);
         QTest::keyClick(setup->bbtnSave, Qt::Key_Return);
