@@ -12,7 +12,11 @@ inline const QString kCreateLogTable =
     QStringLiteral("create table t_log (logtime varchar(19),czfs varchar(50),cznr memo,czr "
                    "varchar(20))");
 
-inline void addSaveTimeColumn(platform::DbConnection& db) { db.tryExec(kAddSaveTimeColumn); }
-inline void createLogTable(platform::DbConnection& db) { db.tryExec(kCreateLogTable); }
+inline void addSaveTimeColumn(platform::DbConnection& db) {
+    db.tryExec(kAddSaveTimeColumn);
+}
+inline void createLogTable(platform::DbConnection& db) {
+    db.tryExec(kCreateLogTable);
+}
 
 } // namespace observation

@@ -8,14 +8,12 @@ namespace observation {
 using platform::DbConnection;
 using platform::DbQuery;
 
-int nextSectionNumber(DbConnection& registry)
-{
+int nextSectionNumber(DbConnection& registry) {
     DbQuery q(registry, QStringLiteral("select max(dmdm) from tc_gcdm"));
     return (q.next() ? q.integer(0) : 0) + 1;
 }
 
-void repairLastUsed(DbConnection& registry)
-{
+void repairLastUsed(DbConnection& registry) {
     DbQuery marked(registry, QStringLiteral("select count(*) from tc_gcdm where iflast = true"));
     if (marked.next() && marked.integer(0) > 0)
         return;
@@ -23,14 +21,12 @@ void repairLastUsed(DbConnection& registry)
         "update tc_gcdm set iflast = true where dmdm = (select max(dmdm) from tc_gcdm)"));
 }
 
-bool isRegistered(DbConnection& registry, const QString& name)
-{
+bool isRegistered(DbConnection& registry, const QString& name) {
     DbQuery q(registry, QStringLiteral("select dmdm from tc_gcdm where gcdm = :0"), {name});
     return q.next();
 }
 
-QList<RegistryRow> registryRows(DbConnection& registry)
-{
+QList<RegistryRow> registryRows(DbConnection& registry) {
     QList<RegistryRow> rows;
     DbQuery q(registry, QStringLiteral("select dmdm, gcdm, iflast, ifinit from tc_gcdm"));
     while (q.next())
@@ -38,8 +34,7 @@ QList<RegistryRow> registryRows(DbConnection& registry)
     return rows;
 }
 
-QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath)
-{
+QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath) {
     QStringList added;
     const QDir dir(dataPath);
     const QFileInfoList files =
@@ -64,8 +59,7 @@ QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath
 }
 
 void dropMissingSections(DbConnection& registry, const QString& dataPath,
-                         const std::function<bool(const QString&)>& ask)
-{
+                         const std::function<bool(const QString&)>& ask) {
     for (const RegistryRow& row : registryRows(registry)) {
         if (QFileInfo::exists(sectionFile(dataPath, row.gcdm)))
             continue;
@@ -74,8 +68,7 @@ void dropMissingSections(DbConnection& registry, const QString& dataPath,
     }
 }
 
-QString sectionFile(const QString& dataPath, const QString& name)
-{
+QString sectionFile(const QString& dataPath, const QString& name) {
     const QString wanted = name + QStringLiteral(".mdb");
     if (QFileInfo::exists(dataPath + wanted))
         return dataPath + wanted;

@@ -7,8 +7,7 @@
 namespace observation {
 
 namespace {
-QString quotedDate(const QString& date)
-{
+QString quotedDate(const QString& date) {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     if (!form.match(date).hasMatch())
         throw platform::DbError(QStringLiteral("日期格式错误：%1").arg(date));
@@ -16,15 +15,13 @@ QString quotedDate(const QString& date)
 }
 } // namespace
 
-bool inTaskWindow(const TaskWindow& w, const QString& gcrq, int sddm)
-{
+bool inTaskWindow(const TaskWindow& w, const QString& gcrq, int sddm) {
     const bool afterStart = (gcrq == w.startDate && sddm >= w.startSlot) || gcrq > w.startDate;
     const bool beforeEnd = (gcrq == w.endDate && sddm <= w.endSlot) || gcrq < w.endDate;
     return afterStart && beforeEnd;
 }
 
-QString taskWindowCondition(const TaskWindow& w, const QString& date, const QString& slot)
-{
+QString taskWindowCondition(const TaskWindow& w, const QString& date, const QString& slot) {
     const QString start = quotedDate(w.startDate);
     const QString end = quotedDate(w.endDate);
     return QStringLiteral("((%1 = %3 and %2 >= %4) or %1 > %3) and ((%1 = %5 and %2 <= %6) or "
@@ -32,8 +29,7 @@ QString taskWindowCondition(const TaskWindow& w, const QString& date, const QStr
         .arg(date, slot, start, QString::number(w.startSlot), end, QString::number(w.endSlot));
 }
 
-TaskWindow taskWindowFor(const QDate& start, int startSlot, int days)
-{
+TaskWindow taskWindowFor(const QDate& start, int startSlot, int days) {
     TaskWindow w;
     w.startDate = dateText(start);
     w.startSlot = startSlot;
@@ -47,10 +43,11 @@ TaskWindow taskWindowFor(const QDate& start, int startSlot, int days)
     return w;
 }
 
-QString dateText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(const QDate& date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QDate parseDateText(const QString& text)
-{
+QDate parseDateText(const QString& text) {
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 

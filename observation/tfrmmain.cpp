@@ -30,8 +30,7 @@ const int kStatusWidths[] = {300, 450};
 } // namespace
 
 TFrmMain::TFrmMain(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), m_programFolder(programFolder)
-{
+    : QMainWindow(parent), m_programFolder(programFolder) {
     FrmMain = this;
     setWindowTitle(kCaption);
     resize(1024, 768);
@@ -59,14 +58,12 @@ TFrmMain::TFrmMain(const QString& programFolder, QWidget* parent)
     FormCreate();
 }
 
-TFrmMain::~TFrmMain()
-{
+TFrmMain::~TFrmMain() {
     if (FrmMain == this)
         FrmMain = nullptr;
 }
 
-void TFrmMain::createStatusBar()
-{
+void TFrmMain::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("Sbar"));
     bar->setSizeGripEnabled(false);
@@ -81,12 +78,11 @@ void TFrmMain::createStatusBar()
         bar->addWidget(panel, i == 2 ? 1 : 0);
         m_statusPanels.append(panel);
     }
-    m_statusPanels[0]->setText(QStringLiteral("欢迎使用本系统 %1 Halvorsk")
-                                   .arg(platform::makerHomePage()));
+    m_statusPanels[0]->setText(
+        QStringLiteral("欢迎使用本系统 %1 Halvorsk").arg(platform::makerHomePage()));
 }
 
-void TFrmMain::FormCreate()
-{
+void TFrmMain::FormCreate() {
     platform::adaptToScreen(this, true);
     const QScreen* screen = this->screen();
     const int screenWidth = screen ? screen->size().width() : 1024;
@@ -96,8 +92,7 @@ void TFrmMain::FormCreate()
         m_statusPanels[i]->setFixedWidth(platform::scaledWidth(kStatusWidths[i], screenWidth));
 }
 
-void TFrmMain::showEvent(QShowEvent* event)
-{
+void TFrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
@@ -106,8 +101,7 @@ void TFrmMain::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, &TFrmMain::FormShow);
 }
 
-void TFrmMain::FormShow()
-{
+void TFrmMain::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     GXPanel->setEnabled(false);
     mmDatabaseOpen->setEnabled(true);
@@ -128,22 +122,20 @@ void TFrmMain::FormShow()
     dbgt_qvclgcb->setFocus();
 }
 
-QString TFrmMain::statusText(int panel) const { return m_statusPanels.value(panel)->text(); }
+QString TFrmMain::statusText(int panel) const {
+    return m_statusPanels.value(panel)->text();
+}
 
-void TFrmMain::showSectionInfo()
-{
+void TFrmMain::showSectionInfo() {
     m_statusPanels[1]->setText(
         QStringList{SectionDmmc, SectionLrdw, SectionLrr, SectionLxdh}.join(QStringLiteral(" - ")));
 }
 
-void TFrmMain::TimeTimer()
-{
-    m_statusPanels[2]->setText(
-        platform::now().toString(QStringLiteral("yyyy年MM月dd日 HH:mm:ss")));
+void TFrmMain::TimeTimer() {
+    m_statusPanels[2]->setText(platform::now().toString(QStringLiteral("yyyy年MM月dd日 HH:mm:ss")));
 }
 
-void TFrmMain::Timer1Timer()
-{
+void TFrmMain::Timer1Timer() {
     if (!ckbGKeepTime->isChecked())
         return;
     const QDateTime now = platform::now();
@@ -151,20 +143,18 @@ void TFrmMain::Timer1Timer()
     cbGSddm->setCurrentIndex(now.time().hour());
 }
 
-void TFrmMain::setEntryInProgress(bool inProgress)
-{
+void TFrmMain::setEntryInProgress(bool inProgress) {
     m_entryInProgress = inProgress;
-    mmStartEnd->setText(inProgress ? QStringLiteral("结束本次录入") : QStringLiteral("录入观测数据"));
+    mmStartEnd->setText(inProgress ? QStringLiteral("结束本次录入")
+                                   : QStringLiteral("录入观测数据"));
     GXPanel->setEnabled(inProgress);
 }
 
-observation::TaskWindow TFrmMain::taskWindow() const
-{
+observation::TaskWindow TFrmMain::taskWindow() const {
     return {TaskStartDate, TaskStartSlot.toInt(), TaskEndDate, TaskEndSlot.toInt()};
 }
 
-bool TFrmMain::FormCloseQuery()
-{
+bool TFrmMain::FormCloseQuery() {
     if (!m_entryInProgress)
         return true;
     if (!platform::prompt().question(QStringLiteral("是否确定已录入完毕，并退出？")))
@@ -173,8 +163,7 @@ bool TFrmMain::FormCloseQuery()
     return true;
 }
 
-void TFrmMain::CloseSave()
-{
+void TFrmMain::CloseSave() {
     if (!GXPanel->isEnabled())
         return;
     if (!platform::prompt().question(QStringLiteral("是否保存当前记录？")))
@@ -183,14 +172,12 @@ void TFrmMain::CloseSave()
         bbtnGSaveClick();
 }
 
-void TFrmMain::FormClose()
-{
+void TFrmMain::FormClose() {
     ADOConn.disconnect();
     AdoConnDatadll.disconnect();
 }
 
-void TFrmMain::closeEvent(QCloseEvent* event)
-{
+void TFrmMain::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -200,9 +187,10 @@ void TFrmMain::closeEvent(QCloseEvent* event)
 }
 
 void TFrmMain::ReceiveSendLog(const QString& logTime, const QString& kind, const QString& content,
-                              const QString& operatorName, platform::DbConnection& db)
-{
+                              const QString& operatorName, platform::DbConnection& db) {
     observation::writeLogRow(db, logTime, kind, content, operatorName);
 }
 
-QString TFrmMain::macName() { return platform::computerName(); }
+QString TFrmMain::macName() {
+    return platform::computerName();
+}

@@ -3,19 +3,21 @@
 namespace platform {
 
 namespace {
-std::function<QDateTime()>& installed()
-{
+std::function<QDateTime()>& installed() {
     static std::function<QDateTime()> clock;
     return clock;
 }
 } // namespace
 
-QDateTime now() { return installed() ? installed()() : QDateTime::currentDateTime(); }
+QDateTime now() {
+    return installed() ? installed()() : QDateTime::currentDateTime();
+}
 
-void setClock(std::function<QDateTime()> clock) { installed() = std::move(clock); }
+void setClock(std::function<QDateTime()> clock) {
+    installed() = std::move(clock);
+}
 
-QString timestampText(const QDateTime& t)
-{
+QString timestampText(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

@@ -15,8 +15,7 @@ namespace platform {
 namespace {
 
 // mid(text, start, length): characters from the 1-based start, as the old dialect had it.
-void sqlMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
+void sqlMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -29,27 +28,26 @@ void sqlMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
-void registerFunctions(QSqlDatabase& db)
-{
+void registerFunctions(QSqlDatabase& db) {
     const QVariant handle = db.driver()->handle();
     auto* sqlite = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
     if (!sqlite)
         throw DbError(QStringLiteral("数据库连接无效"));
     for (int argc : {2, 3})
-        sqlite3_create_function_v2(sqlite, "mid", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                   nullptr, sqlMid, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(sqlite, "mid", argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   sqlMid, nullptr, nullptr, nullptr);
 }
 
-QString uniqueName(const QString& name)
-{
+QString uniqueName(const QString& name) {
     static QAtomicInt counter;
     return QStringLiteral("%1#%2").arg(name).arg(counter.fetchAndAddRelaxed(1));
 }
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
-QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& params)
-{
+QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& params) {
     const BoundStatement bound = bindPositional(sql, params);
     QSqlQuery query(db);
     if (!query.prepare(bound.sql))
@@ -65,8 +63,7 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& para
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-BoundStatement bindPositional(const QString& sql, const QVariantList& params)
-{
+BoundStatement bindPositional(const QString& sql, const QVariantList& params) {
     BoundStatement out;
     out.sql.reserve(sql.size());
     QChar quote;
@@ -100,8 +97,7 @@ BoundStatement bindPositional(const QString& sql, const QVariantList& params)
     return out;
 }
 
-QString translateSchemaTypes(const QString& sql)
-{
+QString translateSchemaTypes(const QString& sql) {
     static const QRegularExpression schema(QStringLiteral("^\\s*(create|alter)\\s+table\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (!schema.match(sql).hasMatch())
@@ -118,8 +114,7 @@ QString translateSchemaTypes(const QString& sql)
 
 DbConnection::DbConnection(QString name) : m_name(uniqueName(name)) {}
 
-DbConnection::~DbConnection()
-{
+DbConnection::~DbConnection() {
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isValid())
@@ -129,19 +124,16 @@ DbConnection::~DbConnection()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-void DbConnection::pointAt(const QString& path)
-{
+void DbConnection::pointAt(const QString& path) {
     disconnect();
     m_file = path;
 }
 
-bool DbConnection::connected() const
-{
+bool DbConnection::connected() const {
     return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-void DbConnection::disconnect()
-{
+void DbConnection::disconnect() {
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -151,8 +143,7 @@ void DbConnection::disconnect()
     db.close();
 }
 
-QSqlDatabase DbConnection::database()
-{
+QSqlDatabase DbConnection::database() {
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -172,14 +163,12 @@ QSqlDatabase DbConnection::database()
     return db;
 }
 
-int DbConnection::exec(const QString& sql, const QVariantList& params)
-{
+int DbConnection::exec(const QString& sql, const QVariantList& params) {
     QSqlQuery query = prepared(database(), translateSchemaTypes(sql), params);
     return query.numRowsAffected();
 }
 
-bool DbConnection::tryExec(const QString& sql) noexcept
-{
+bool DbConnection::tryExec(const QString& sql) noexcept {
     try {
         exec(sql);
         return true;
@@ -188,24 +177,21 @@ bool DbConnection::tryExec(const QString& sql) noexcept
     }
 }
 
-void DbConnection::beginTransaction()
-{
+void DbConnection::beginTransaction() {
     QSqlDatabase db = database();
     if (!db.transaction())
         throw DbError(db.lastError().text());
     m_inTransaction = true;
 }
 
-void DbConnection::commit()
-{
+void DbConnection::commit() {
     QSqlDatabase db = database();
     if (!db.commit())
         throw DbError(db.lastError().text());
     m_inTransaction = false;
 }
 
-void DbConnection::rollback() noexcept
-{
+void DbConnection::rollback() noexcept {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
@@ -213,8 +199,7 @@ void DbConnection::rollback() noexcept
         QSqlDatabase::database(m_name, false).rollback();
 }
 
-bool DbConnection::hasColumn(const QString& table, const QString& column)
-{
+bool DbConnection::hasColumn(const QString& table, const QString& column) {
     DbQuery q(*this,
               QStringLiteral("select count(*) from pragma_table_info(:0) where name = :1 "
                              "collate nocase"),
@@ -222,19 +207,16 @@ bool DbConnection::hasColumn(const QString& table, const QString& column)
     return q.next() && q.integer(0) > 0;
 }
 
-DbTransaction::DbTransaction(DbConnection& connection) : m_connection(connection)
-{
+DbTransaction::DbTransaction(DbConnection& connection) : m_connection(connection) {
     m_connection.beginTransaction();
 }
 
-DbTransaction::~DbTransaction()
-{
+DbTransaction::~DbTransaction() {
     if (!m_done)
         m_connection.rollback();
 }
 
-void DbTransaction::commit()
-{
+void DbTransaction::commit() {
     m_connection.commit();
     m_done = true;
 }
@@ -242,22 +224,23 @@ void DbTransaction::commit()
 DbQuery::DbQuery(DbConnection& connection) : m_connection(connection) {}
 
 DbQuery::DbQuery(DbConnection& connection, const QString& sql, const QVariantList& params)
-    : m_connection(connection)
-{
+    : m_connection(connection) {
     open(sql, params);
 }
 
-void DbQuery::open(const QString& sql, const QVariantList& params)
-{
+void DbQuery::open(const QString& sql, const QVariantList& params) {
     m_query = prepared(m_connection.database(), sql, params);
 }
 
-bool DbQuery::next() { return m_query.next(); }
+bool DbQuery::next() {
+    return m_query.next();
+}
 
-bool DbQuery::first() { return m_query.first(); }
+bool DbQuery::first() {
+    return m_query.first();
+}
 
-bool DbQuery::locate(const QString& column, const QString& text)
-{
+bool DbQuery::locate(const QString& column, const QString& text) {
     if (!m_query.first())
         return false;
     do {
@@ -267,8 +250,7 @@ bool DbQuery::locate(const QString& column, const QString& text)
     return false;
 }
 
-QVariant DbQuery::value(const QString& column) const
-{
+QVariant DbQuery::value(const QString& column) const {
     const QSqlRecord record = m_query.record();
     const int position = record.indexOf(column);
     if (position < 0)
@@ -276,10 +258,11 @@ QVariant DbQuery::value(const QString& column) const
     return m_query.value(position);
 }
 
-QVariant DbQuery::value(int position) const { return m_query.value(position); }
+QVariant DbQuery::value(int position) const {
+    return m_query.value(position);
+}
 
-QString DbQuery::asText(const QVariant& v)
-{
+QString DbQuery::asText(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 

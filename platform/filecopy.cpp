@@ -7,8 +7,7 @@
 
 namespace platform {
 
-bool copyWholeFile(const QString& source, const QString& target)
-{
+bool copyWholeFile(const QString& source, const QString& target) {
     if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
         return false;
     if (QFile::copy(source, target))
@@ -18,8 +17,7 @@ bool copyWholeFile(const QString& source, const QString& target)
 }
 
 bool copyDatabaseFile(DbConnection& sourceConnection, const QString& source,
-                      const QString& target)
-{
+                      const QString& target) {
     sourceConnection.disconnect();
     return copyWholeFile(source, target);
 }

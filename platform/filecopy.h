@@ -12,7 +12,6 @@ bool copyWholeFile(const QString& source, const QString& target);
 class DbConnection;
 // The same for a database file: the connection that has the source open is disconnected
 // first, so the copy holds the file as its last transaction left it.
-bool copyDatabaseFile(DbConnection& sourceConnection, const QString& source,
-                      const QString& target);
+bool copyDatabaseFile(DbConnection& sourceConnection, const QString& source, const QString& target);
 
 } // namespace platform

@@ -7,8 +7,7 @@
 namespace platform {
 
 namespace {
-QMessageBox::Icon boxIcon(PromptIcon icon)
-{
+QMessageBox::Icon boxIcon(PromptIcon icon) {
     switch (icon) {
     case PromptIcon::Question:
         return QMessageBox::Question;
@@ -20,47 +19,39 @@ QMessageBox::Icon boxIcon(PromptIcon icon)
     return QMessageBox::Information;
 }
 
-int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
-{
+int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kPromptCaption, text, buttons, QApplication::activeWindow());
     return box.exec();
 }
 } // namespace
 
-void MessageBoxPrompt::information(const QString& text)
-{
+void MessageBoxPrompt::information(const QString& text) {
     show(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-bool MessageBoxPrompt::question(const QString& text, PromptIcon icon)
-{
+bool MessageBoxPrompt::question(const QString& text, PromptIcon icon) {
     return show(boxIcon(icon), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void MessageBoxPrompt::notice(const QString& text, PromptIcon icon)
-{
+void MessageBoxPrompt::notice(const QString& text, PromptIcon icon) {
     show(boxIcon(icon), text, QMessageBox::Ok);
 }
 
-void MessageBoxPrompt::error(const QString& text)
-{
+void MessageBoxPrompt::error(const QString& text) {
     show(QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 QString MessageBoxPrompt::openFileName(const QString& title, const QString& dir,
-                                       const QString& filter)
-{
+                                       const QString& filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
 }
 
 QString MessageBoxPrompt::saveFileName(const QString& title, const QString& suggested,
-                                       const QString& filter)
-{
+                                       const QString& filter) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
 }
 
-QString MessageBoxPrompt::existingDirectory(const QString& title, const QString& dir)
-{
+QString MessageBoxPrompt::existingDirectory(const QString& title, const QString& dir) {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, dir);
 }
 

@@ -5,22 +5,19 @@
 namespace platform {
 
 namespace {
-std::shared_ptr<Prompt>& installed()
-{
+std::shared_ptr<Prompt>& installed() {
     static std::shared_ptr<Prompt> service;
     return service;
 }
 } // namespace
 
-Prompt& prompt()
-{
+Prompt& prompt() {
     if (!installed())
         throw std::logic_error("no prompt service installed");
     return *installed();
 }
 
-std::shared_ptr<Prompt> setPrompt(std::shared_ptr<Prompt> service)
-{
+std::shared_ptr<Prompt> setPrompt(std::shared_ptr<Prompt> service) {
     std::swap(installed(), service);
     return service;
 }

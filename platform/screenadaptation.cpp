@@ -11,8 +11,7 @@ constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 } // namespace
 
-ScreenFit fitToScreen(int screenWidth, int screenHeight, int designWidth, int designHeight)
-{
+ScreenFit fitToScreen(int screenWidth, int screenHeight, int designWidth, int designHeight) {
     ScreenFit fit{1.0, designWidth, designHeight, false};
     if (screenWidth == kDesignWidth || screenWidth <= 0)
         return fit;
@@ -23,19 +22,17 @@ ScreenFit fitToScreen(int screenWidth, int screenHeight, int designWidth, int de
     return fit;
 }
 
-int scaledWidth(int designWidth, int screenWidth)
-{
+int scaledWidth(int designWidth, int screenWidth) {
     return int((qint64(designWidth) * screenWidth) / kDesignWidth);
 }
 
-void adaptToScreen(QWidget* window, bool maximise)
-{
+void adaptToScreen(QWidget* window, bool maximise) {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
     const QSize size = screen->size();
-    const ScreenFit fit = fitToScreen(size.width(), size.height(), window->width(),
-                                      window->height());
+    const ScreenFit fit =
+        fitToScreen(size.width(), size.height(), window->width(), window->height());
     if (!fit.changed)
         return;
     window->resize(fit.width, fit.height);

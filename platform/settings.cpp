@@ -10,18 +10,25 @@ const QString kHomePageKey = QStringLiteral("help/makerHomePage");
 const QString kDefaultArchivePassword = QStringLiteral("qv2007hz");
 const QString kDefaultHomePage = QStringLiteral("http://www.halvorsk.com.cn");
 
-QSettings store() { return QSettings(QStringLiteral("Halvorsk"), QStringLiteral("Sevrinta")); }
+QSettings store() {
+    return QSettings(QStringLiteral("Halvorsk"), QStringLiteral("Sevrinta"));
+}
 } // namespace
 
-QString archivePassword()
-{
+QString archivePassword() {
     return store().value(kArchivePasswordKey, kDefaultArchivePassword).toString();
 }
 
-void setArchivePassword(const QString& password) { store().setValue(kArchivePasswordKey, password); }
+void setArchivePassword(const QString& password) {
+    store().setValue(kArchivePasswordKey, password);
+}
 
-QString makerHomePage() { return store().value(kHomePageKey, kDefaultHomePage).toString(); }
+QString makerHomePage() {
+    return store().value(kHomePageKey, kDefaultHomePage).toString();
+}
 
-void setMakerHomePage(const QString& address) { store().setValue(kHomePageKey, address); }
+void setMakerHomePage(const QString& address) {
+    store().setValue(kHomePageKey, address);
+}
 
 } // namespace platform

@@ -9,14 +9,12 @@
 namespace platform {
 
 namespace {
-bool nameMatches(const QString& executable, const QString& name)
-{
+bool nameMatches(const QString& executable, const QString& name) {
     return !executable.isEmpty() && executable.toUpper().contains(name);
 }
 } // namespace
 
-bool isProcessRunningIn(const QString& procRoot, const QString& name)
-{
+bool isProcessRunningIn(const QString& procRoot, const QString& name) {
     const QDir proc(procRoot);
     const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
@@ -37,13 +35,11 @@ bool isProcessRunningIn(const QString& procRoot, const QString& name)
     return false;
 }
 
-bool isProcessRunning(const QString& name)
-{
+bool isProcessRunning(const QString& name) {
     return isProcessRunningIn(QStringLiteral("/proc"), name);
 }
 
-QString upperAscii(const QString& text)
-{
+QString upperAscii(const QString& text) {
     QString out = text;
     for (QChar& c : out)
         if (c >= u'a' && c <= u'z')
@@ -51,8 +47,7 @@ QString upperAscii(const QString& text)
     return out;
 }
 
-QString computerName()
-{
+QString computerName() {
     char buffer[256] = {};
     if (gethostname(buffer, sizeof buffer - 1) != 0)
         return {};
@@ -60,8 +55,7 @@ QString computerName()
     return upperAscii(QString::fromLocal8Bit(buffer).section(u'.', 0, 0).left(15));
 }
 
-QString programFolder()
-{
+QString programFolder() {
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(u'/'))
         dir += u'/';

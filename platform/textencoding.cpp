@@ -4,8 +4,7 @@
 
 namespace platform {
 
-qsizetype gbkByteLength(const QString& text)
-{
+qsizetype gbkByteLength(const QString& text) {
     QStringEncoder encoder("GBK");
     if (!encoder.isValid()) {
         // Without a GBK codec, count what GBK would: one byte for ASCII, two otherwise.

@@ -15,16 +15,14 @@
 using observation::RegistryRow;
 
 namespace {
-QList<RegistryRow> rowsOf(TFrmMain& main)
-{
+QList<RegistryRow> rowsOf(TFrmMain& main) {
     QList<RegistryRow> rows = observation::registryRows(main.AdoConnDatadll);
     std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.dmdm < b.dmdm; });
     return rows;
 }
 
 void addRegistryRow(const testing::ProgramFolder& folder, int dmdm, const QString& name,
-                    bool iflast)
-{
+                    bool iflast) {
     platform::DbConnection db(QStringLiteral("setup"));
     db.pointAt(folder.file("Data.dll"));
     db.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values (%1, :0, "
@@ -51,8 +49,7 @@ private slots:
     void closeQuery();
 };
 
-void TstStartup::registersSectionFilesButNotTheSummary()
-{
+void TstStartup::registersSectionFilesButNotTheSummary() {
     testing::PromptScope prompt;
     testing::ProgramFolder folder;
     folder.addSection("a");
@@ -72,8 +69,7 @@ void TstStartup::registersSectionFilesButNotTheSummary()
     QVERIFY(!main.ADOConn.connected());
 }
 
-void TstStartup::stemsKeepCaseAndMatchRegisteredNamesWithoutCase()
-{
+void TstStartup::stemsKeepCaseAndMatchRegisteredNamesWithoutCase() {
     testing::PromptScope prompt;
     testing::ProgramFolder folder;
     folder.addShipped("Data.dll", "B.MDB");
@@ -89,8 +85,7 @@ void TstStartup::stemsKeepCaseAndMatchRegisteredNamesWithoutCase()
     QVERIFY(rows[1].iflast);
 }
 
-void TstStartup::directoryNamedMdbIsNotRegistered()
-{
+void TstStartup::directoryNamedMdbIsNotRegistered() {
     testing::PromptScope prompt;
     testing::ProgramFolder folder;
     QDir(folder.path()).mkdir("y.mdb");
@@ -99,8 +94,7 @@ void TstStartup::directoryNamedMdbIsNotRegistered()
     QVERIFY(rowsOf(main).isEmpty());
 }
 
-void TstStartup::missingFileQuestion_data()
-{
+void TstStartup::missingFileQuestion_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("remaining");
     QTest::addColumn<QString>("lastUsed");
@@ -108,8 +102,7 @@ void TstStartup::missingFileQuestion_data()
     QTest::newRow("no keeps the row") << false << QStringList{"a", "b", "gone"} << "gone";
 }
 
-void TstStartup::missingFileQuestion()
-{
+void TstStartup::missingFileQuestion() {
     QFETCH(bool, answer);
     QFETCH(QStringList, remaining);
     QFETCH(QString, lastUsed);
@@ -135,8 +128,7 @@ void TstStartup::missingFileQuestion()
     QCOMPARE(marked, lastUsed);
 }
 
-void TstStartup::brokenRegistryIsReportedAndStopsTheScan()
-{
+void TstStartup::brokenRegistryIsReportedAndStopsTheScan() {
     testing::PromptScope prompt;
     testing::ProgramFolder folder(false);
     folder.addSection("a");
@@ -147,8 +139,7 @@ void TstStartup::brokenRegistryIsReportedAndStopsTheScan()
     QVERIFY(!QFile::exists(folder.file("Data.dll")));
 }
 
-void TstStartup::statusBarAndClock()
-{
+void TstStartup::statusBarAndClock() {
     testing::PromptScope prompt;
     testing::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
     testing::ProgramFolder folder;
@@ -168,16 +159,15 @@ void TstStartup::statusBarAndClock()
     QCOMPARE(main.Timer1->interval(), 60000);
 }
 
-void TstStartup::keepTimeFollowsTheClockOnlyWhenTicked()
-{
+void TstStartup::keepTimeFollowsTheClockOnlyWhenTicked() {
     testing::PromptScope prompt;
     testing::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(13, 30)));
     testing::ProgramFolder folder;
     TFrmMain main(folder.path());
     main.cbGSddm->clear();
     for (int h = 0; h < 24; ++h)
-        main.cbGSddm->addItem(QStringLiteral("%1~%2").arg(h, 2, 10, QChar('0')).arg(h + 1, 2, 10,
-                                                                                       QChar('0')));
+        main.cbGSddm->addItem(
+            QStringLiteral("%1~%2").arg(h, 2, 10, QChar('0')).arg(h + 1, 2, 10, QChar('0')));
     main.ckbGKeepTime->setChecked(false);
     main.dtpGDate->setDate(QDate(2024, 3, 1));
     main.cbGSddm->setCurrentIndex(2);
@@ -190,8 +180,7 @@ void TstStartup::keepTimeFollowsTheClockOnlyWhenTicked()
     QCOMPARE(main.cbGSddm->currentText(), QStringLiteral("13~14"));
 }
 
-void TstStartup::closeQuery_data()
-{
+void TstStartup::closeQuery_data() {
     QTest::addColumn<bool>("inProgress");
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<bool>("closes");
@@ -199,14 +188,13 @@ void TstStartup::closeQuery_data()
     const QString sure = "是否确定已录入完毕，并退出？";
     const QString save = "是否保存当前记录？";
     QTest::newRow("idle asks nothing") << false << QList<bool>{} << true << QStringList{};
-    QTest::newRow("entry, no keeps the window") << true << QList<bool>{false} << false
-                                                << QStringList{sure};
-    QTest::newRow("entry, yes then no closes") << true << QList<bool>{true, false} << true
-                                               << QStringList{sure, save};
+    QTest::newRow("entry, no keeps the window")
+        << true << QList<bool>{false} << false << QStringList{sure};
+    QTest::newRow("entry, yes then no closes")
+        << true << QList<bool>{true, false} << true << QStringList{sure, save};
 }
 
-void TstStartup::closeQuery()
-{
+void TstStartup::closeQuery() {
     QFETCH(bool, inProgress);
     QFETCH(QList<bool>, answers);
     QFETCH(bool, closes);

@@ -20,8 +20,7 @@ private slots:
     void firstLogRowCreatesTheTable();
 };
 
-void TstTaskWindow::predicate_data()
-{
+void TstTaskWindow::predicate_data() {
     QTest::addColumn<QString>("startDate");
     QTest::addColumn<int>("startSlot");
     QTest::addColumn<QString>("endDate");
@@ -44,8 +43,7 @@ void TstTaskWindow::predicate_data()
     QTest::newRow("slots compare as numbers") << s << 9 << e << 8 << s << 10 << true;
 }
 
-void TstTaskWindow::predicate()
-{
+void TstTaskWindow::predicate() {
     QFETCH(QString, startDate);
     QFETCH(int, startSlot);
     QFETCH(QString, endDate);
@@ -67,14 +65,12 @@ void TstTaskWindow::predicate()
     QCOMPARE(q.integer(0), belongs ? 1 : 0);
 }
 
-void TstTaskWindow::conditionRefusesForeignDateText()
-{
+void TstTaskWindow::conditionRefusesForeignDateText() {
     const TaskWindow window{"2024-03-05' or 1=1 --", 1, "2024-03-06", 24};
     QVERIFY_THROWS_EXCEPTION(platform::DbError, observation::taskWindowCondition(window));
 }
 
-void TstTaskWindow::taskEnd_data()
-{
+void TstTaskWindow::taskEnd_data() {
     QTest::addColumn<QDate>("start");
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("days");
@@ -87,8 +83,7 @@ void TstTaskWindow::taskEnd_data()
     QTest::newRow("last day, slot 1") << QDate(2024, 2, 29) << 1 << 1 << "2024-02-29" << 24;
 }
 
-void TstTaskWindow::taskEnd()
-{
+void TstTaskWindow::taskEnd() {
     QFETCH(QDate, start);
     QFETCH(int, slot);
     QFETCH(int, days);
@@ -99,8 +94,7 @@ void TstTaskWindow::taskEnd()
     QCOMPARE(w.endSlot, endSlot);
 }
 
-void TstTaskWindow::firstLogRowCreatesTheTable()
-{
+void TstTaskWindow::firstLogRowCreatesTheTable() {
     testing::ProgramFolder folder;
     folder.addSection("s");
     platform::DbConnection db(QStringLiteral("t"));

@@ -29,37 +29,35 @@ private slots:
     void locateFindsFirstMatchingRow();
 };
 
-void TstDatabase::bindsPositionalParameters_data()
-{
+void TstDatabase::bindsPositionalParameters_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expectedSql");
     QTest::addColumn<int>("valueCount");
-    QTest::newRow("in order") << "insert into t values(:0,:1)" << "insert into t values(?,?)" << 2;
-    QTest::newRow("reused and reordered") << "select :1, :0, :1" << "select ?, ?, ?" << 3;
+    QTest::newRow("in order") << "insert into t values(:0,:1)"
+                              << "insert into t values(?,?)" << 2;
+    QTest::newRow("reused and reordered") << "select :1, :0, :1"
+                                          << "select ?, ?, ?" << 3;
     QTest::newRow("quoted text left alone") << "select ':0', \":1\", [:2], :0"
                                             << "select ':0', \":1\", [:2], ?" << 1;
     QTest::newRow("time literal untouched") << "select '12:00' where a=:0"
                                             << "select '12:00' where a=?" << 1;
 }
 
-void TstDatabase::bindsPositionalParameters()
-{
+void TstDatabase::bindsPositionalParameters() {
     QFETCH(QString, sql);
     QFETCH(QString, expectedSql);
     QFETCH(int, valueCount);
-    const auto bound = platform::bindPositional(sql, {QStringLiteral("a"), QStringLiteral("b"),
-                                                      QStringLiteral("c")});
+    const auto bound = platform::bindPositional(
+        sql, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QCOMPARE(bound.sql, expectedSql);
     QCOMPARE(bound.values.size(), valueCount);
 }
 
-void TstDatabase::missingParameterIsAnError()
-{
+void TstDatabase::missingParameterIsAnError() {
     QVERIFY_THROWS_EXCEPTION(DbError, platform::bindPositional("select :2", {1, 2}));
 }
 
-void TstDatabase::nullReadsAsZeroEmptyOrFalse()
-{
+void TstDatabase::nullReadsAsZeroEmptyOrFalse() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("Data.dll"));
@@ -73,26 +71,24 @@ void TstDatabase::nullReadsAsZeroEmptyOrFalse()
     QCOMPARE(q.text(3), QString());
 }
 
-void TstDatabase::dialectFeatures_data()
-{
+void TstDatabase::dialectFeatures_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<QString>("expected");
     QTest::newRow("mid") << "select mid('2024-03-05', 1, 4)" << QVariantList{} << "2024";
-    QTest::newRow("mid of parameter") << "select mid(:0, 6, 2)" << QVariantList{"2024-03-05"}
-                                      << "03";
+    QTest::newRow("mid of parameter")
+        << "select mid(:0, 6, 2)" << QVariantList{"2024-03-05"} << "03";
     QTest::newRow("mid of Chinese") << "select mid('干流船舶', 3, 2)" << QVariantList{} << "船舶";
     QTest::newRow("true and false") << "select true + false * 2" << QVariantList{} << "1";
-    QTest::newRow("names ignore case") << "select SDFW from TC_GCSD where SDDM = 1"
-                                       << QVariantList{} << "00~01";
+    QTest::newRow("names ignore case")
+        << "select SDFW from TC_GCSD where SDDM = 1" << QVariantList{} << "00~01";
     QTest::newRow("text ignores case")
         << "select count(*) from tc_gcdm where gcdm = :0" << QVariantList{"ABC"} << "1";
     QTest::newRow("like with a month") << "select count(*) from tc_gcsd where '2024-03-05' like :0"
                                        << QVariantList{"2024-03%"} << "24";
 }
 
-void TstDatabase::dialectFeatures()
-{
+void TstDatabase::dialectFeatures() {
     QFETCH(QString, sql);
     QFETCH(QVariantList, params);
     QFETCH(QString, expected);
@@ -105,8 +101,7 @@ void TstDatabase::dialectFeatures()
     QCOMPARE(q.text(0), expected);
 }
 
-void TstDatabase::refusesValuesAColumnCannotHold()
-{
+void TstDatabase::refusesValuesAColumnCannotHold() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("Data.dll"));
@@ -121,8 +116,7 @@ void TstDatabase::refusesValuesAColumnCannotHold()
     QVERIFY(!q.next());
 }
 
-void TstDatabase::schemaStatementsRunTwice()
-{
+void TstDatabase::schemaStatementsRunTwice() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("Data.dll"));
@@ -138,8 +132,7 @@ void TstDatabase::schemaStatementsRunTwice()
             {QString(5000, u'长')});
 }
 
-void TstDatabase::transactionRollsBackUnlessCommitted()
-{
+void TstDatabase::transactionRollsBackUnlessCommitted() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("Data.dll"));
@@ -163,8 +156,7 @@ void TstDatabase::transactionRollsBackUnlessCommitted()
     QCOMPARE(again.integer(0), 1);
 }
 
-void TstDatabase::reopensOnNextUseAfterPointing()
-{
+void TstDatabase::reopensOnNextUseAfterPointing() {
     testing::ProgramFolder folder;
     folder.addSection("a");
     folder.addSection("b");
@@ -179,8 +171,7 @@ void TstDatabase::reopensOnNextUseAfterPointing()
     QCOMPARE(q.integer(0), 0);
 }
 
-void TstDatabase::missingFileIsAnErrorAndNotCreated()
-{
+void TstDatabase::missingFileIsAnErrorAndNotCreated() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("none.mdb"));
@@ -188,8 +179,7 @@ void TstDatabase::missingFileIsAnErrorAndNotCreated()
     QVERIFY(!QFile::exists(folder.file("none.mdb")));
 }
 
-void TstDatabase::copyHoldsEveryCommittedRow()
-{
+void TstDatabase::copyHoldsEveryCommittedRow() {
     testing::ProgramFolder folder;
     folder.addSection("a");
     DbConnection db(QStringLiteral("t"));
@@ -205,8 +195,7 @@ void TstDatabase::copyHoldsEveryCommittedRow()
     QCOMPARE(q.text(0), QStringLiteral("2024-01-01"));
 }
 
-void TstDatabase::locateFindsFirstMatchingRow()
-{
+void TstDatabase::locateFindsFirstMatchingRow() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
     db.pointAt(folder.file("Data.dll"));

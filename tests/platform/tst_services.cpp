@@ -21,8 +21,7 @@ private slots:
     void upperAsciiLeavesOtherLetters();
 };
 
-void TstServices::gbkByteLength_data()
-{
+void TstServices::gbkByteLength_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("bytes");
     QTest::newRow("ascii") << "abc-123" << 7;
@@ -32,15 +31,13 @@ void TstServices::gbkByteLength_data()
     QTest::newRow("empty") << "" << 0;
 }
 
-void TstServices::gbkByteLength()
-{
+void TstServices::gbkByteLength() {
     QFETCH(QString, text);
     QFETCH(int, bytes);
     QCOMPARE(platform::gbkByteLength(text), qsizetype(bytes));
 }
 
-void TstServices::fitToScreen_data()
-{
+void TstServices::fitToScreen_data() {
     QTest::addColumn<int>("screenWidth");
     QTest::addColumn<int>("screenHeight");
     QTest::addColumn<int>("width");
@@ -52,8 +49,7 @@ void TstServices::fitToScreen_data()
     QTest::newRow("narrower") << 800 << 600 << 468 << 312 << true << 234;
 }
 
-void TstServices::fitToScreen()
-{
+void TstServices::fitToScreen() {
     QFETCH(int, screenWidth);
     QFETCH(int, screenHeight);
     QFETCH(int, width);
@@ -67,8 +63,7 @@ void TstServices::fitToScreen()
     QCOMPARE(platform::scaledWidth(300, screenWidth), panel300);
 }
 
-void TstServices::processTest_data()
-{
+void TstServices::processTest_data() {
     QTest::addColumn<QString>("comm");
     QTest::addColumn<bool>("excelRuns");
     QTest::newRow("excel") << "excel.exe" << true;
@@ -76,8 +71,7 @@ void TstServices::processTest_data()
     QTest::newRow("other") << "soffice.bin" << false;
 }
 
-void TstServices::processTest()
-{
+void TstServices::processTest() {
     QFETCH(QString, comm);
     QFETCH(bool, excelRuns);
     QTemporaryDir proc;
@@ -90,8 +84,7 @@ void TstServices::processTest()
     QCOMPARE(platform::isProcessRunningIn(proc.path(), "EXCEL.EXE"), excelRuns);
 }
 
-void TstServices::upperAsciiLeavesOtherLetters()
-{
+void TstServices::upperAsciiLeavesOtherLetters() {
     QCOMPARE(platform::upperAscii("host-a"), QStringLiteral("HOST-A"));
     QCOMPARE(platform::upperAscii("äb观"), QStringLiteral("äB观"));
     QVERIFY(platform::computerName().size() <= 15);

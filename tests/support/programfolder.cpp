@@ -7,13 +7,11 @@
 
 namespace testing {
 
-QString shippedFile(const QString& name)
-{
+QString shippedFile(const QString& name) {
     return QStringLiteral(SEVRINTA_SHIPPED_DIR "/") + name;
 }
 
-ProgramFolder::ProgramFolder(bool withShippedFiles)
-{
+ProgramFolder::ProgramFolder(bool withShippedFiles) {
     if (!m_dir.isValid())
         qFatal("cannot create a temporary program folder");
     if (withShippedFiles) {
@@ -22,33 +20,33 @@ ProgramFolder::ProgramFolder(bool withShippedFiles)
     }
 }
 
-QString ProgramFolder::path() const { return m_dir.path() + u'/'; }
+QString ProgramFolder::path() const {
+    return m_dir.path() + u'/';
+}
 
-void ProgramFolder::addShipped(const QString& shippedName, const QString& asName) const
-{
+void ProgramFolder::addShipped(const QString& shippedName, const QString& asName) const {
     const QString target = file(asName.isEmpty() ? shippedName : asName);
     if (!QFile::copy(shippedFile(shippedName), target))
         qFatal("cannot copy %s", qPrintable(shippedName));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void ProgramFolder::addSection(const QString& name) const
-{
+void ProgramFolder::addSection(const QString& name) const {
     addShipped(QStringLiteral("Data.dll"), name + QStringLiteral(".mdb"));
 }
 
-void ProgramFolder::touch(const QString& name) const
-{
+void ProgramFolder::touch(const QString& name) const {
     QFile f(file(name));
     if (!f.open(QIODevice::WriteOnly))
         qFatal("cannot create %s", qPrintable(name));
 }
 
-FixedClock::FixedClock(const QDateTime& at) : m_at(at)
-{
+FixedClock::FixedClock(const QDateTime& at) : m_at(at) {
     platform::setClock([this] { return m_at; });
 }
 
-FixedClock::~FixedClock() { platform::setClock({}); }
+FixedClock::~FixedClock() {
+    platform::setClock({});
+}
 
 } // namespace testing

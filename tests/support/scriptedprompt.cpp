@@ -4,13 +4,11 @@
 
 namespace testing {
 
-void ScriptedPrompt::information(const QString& text)
-{
+void ScriptedPrompt::information(const QString& text) {
     messages.append({PromptMessage::Information, text, platform::PromptIcon::Information});
 }
 
-bool ScriptedPrompt::question(const QString& text, platform::PromptIcon icon)
-{
+bool ScriptedPrompt::question(const QString& text, platform::PromptIcon icon) {
     messages.append({PromptMessage::Question, text, icon});
     if (answers.isEmpty()) {
         QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__,
@@ -20,47 +18,42 @@ bool ScriptedPrompt::question(const QString& text, platform::PromptIcon icon)
     return answers.dequeue();
 }
 
-void ScriptedPrompt::notice(const QString& text, platform::PromptIcon icon)
-{
+void ScriptedPrompt::notice(const QString& text, platform::PromptIcon icon) {
     messages.append({PromptMessage::Notice, text, icon});
 }
 
-void ScriptedPrompt::error(const QString& text)
-{
+void ScriptedPrompt::error(const QString& text) {
     messages.append({PromptMessage::Error, text, platform::PromptIcon::Error});
 }
 
-QString ScriptedPrompt::openFileName(const QString& title, const QString&, const QString&)
-{
+QString ScriptedPrompt::openFileName(const QString& title, const QString&, const QString&) {
     messages.append({PromptMessage::FileDialog, title});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedPrompt::saveFileName(const QString& title, const QString&, const QString&)
-{
+QString ScriptedPrompt::saveFileName(const QString& title, const QString&, const QString&) {
     messages.append({PromptMessage::FileDialog, title});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedPrompt::existingDirectory(const QString& title, const QString&)
-{
+QString ScriptedPrompt::existingDirectory(const QString& title, const QString&) {
     messages.append({PromptMessage::FileDialog, title});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QStringList ScriptedPrompt::texts() const
-{
+QStringList ScriptedPrompt::texts() const {
     QStringList out;
     for (const PromptMessage& m : messages)
         out.append(m.text);
     return out;
 }
 
-PromptScope::PromptScope() : m_prompt(std::make_shared<ScriptedPrompt>())
-{
+PromptScope::PromptScope() : m_prompt(std::make_shared<ScriptedPrompt>()) {
     m_previous = platform::setPrompt(m_prompt);
 }
 
-PromptScope::~PromptScope() { platform::setPrompt(m_previous); }
+PromptScope::~PromptScope() {
+    platform::setPrompt(m_previous);
+}
 
 } // namespace testing
