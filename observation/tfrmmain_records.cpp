@@ -6,6 +6,7 @@
 #include "observation/sectioninfo.h"
 #include "observation/tfrmmain.h"
 #include "observation/tfrmsetup.h"
+#include "observation/windowdispatch.h"
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
 
@@ -215,10 +216,7 @@ void TFrmMain::showIdle() {
     setWindowTitle(QStringLiteral("Sevrinta"));
 }
 
-void TFrmMain::OpenTaskSetup() {
-    TFrmSetup setup(this);
-    setup.exec();
-}
+void TFrmMain::OpenTaskSetup() { observation::showModal(new TFrmSetup(this)); }
 
 void TFrmMain::EndEntry() {
     if (!platform::prompt().question(QStringLiteral("确定结束本次数据录入？")))

@@ -240,14 +240,13 @@ void TestMenu::closeGoesThroughTheCloseQuery() {
 void TestMenu::firstItemStartsAndEndsTheEntry() {
     Fixture f;
     QString opened;
-    QTimer::singleShot(0, [&opened] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = QString::fromLatin1(modal->metaObject()->className());
-            modal->close();
-        }
-    });
+    f.recorder.onModal = [&opened](QWidget* window) {
+        opened = QString::fromLatin1(window->metaObject()->className());
+    };
     f.item("mmStartEnd")->trigger();
     QCOMPARE(opened, QStringLiteral("TFrmSetup"));
+    f.recorder.onModal = {};
+    f.recorder.opened.clear();
 
     // Ending the entry frees the guarded items again.
     f.main.setEntryInProgress(true);

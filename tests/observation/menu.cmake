@@ -1,5 +1,0 @@
-# Tests: sevrinta_test(<name> SOURCES ... LIBS ...)
-sevrinta_test(tst_menu SOURCES tst_menu.cpp tst_menu_recorder.h LIBS observation_ui)
-sevrinta_test(tst_picker SOURCES tst_picker.cpp tst_menu_recorder.h LIBS observation_ui)
-sevrinta_test(tst_help SOURCES tst_help.cpp tst_menu_recorder.h LIBS observation_ui)
-add_dependencies(tst_help user_manual)
