@@ -18,17 +18,7 @@ namespace {
 
 const QString kManual = QStringLiteral("Sevrinta用户手册.doc");
 
-struct Fixture {
-    testing::ProgramFolder folder;
-    testing::PromptScope prompt;
-    testing::MenuRecorder recorder;
-    TFrmMain main{folder.path()};
-    Fixture() { main.FormShow(); }
-
-    void trigger(const char* name) {
-        main.findChild<QAction*>(QString::fromLatin1(name))->trigger();
-    }
-};
+using Fixture = testing::MenuFixture;
 
 } // namespace
 

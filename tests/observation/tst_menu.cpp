@@ -18,15 +18,7 @@ namespace {
 
 const QString kExcel = QStringLiteral("为保证报表正常生成，请关闭其他Excel文件！");
 
-struct Fixture {
-    testing::ProgramFolder folder;
-    testing::PromptScope prompt;
-    testing::MenuRecorder recorder;
-    TFrmMain main{folder.path()};
-    Fixture() { main.FormShow(); }
-
-    QAction* item(const QString& name) { return main.findChild<QAction*>(name); }
-};
+using Fixture = testing::MenuFixture;
 
 struct TaggedDialog : QDialog {
     using QDialog::QDialog;

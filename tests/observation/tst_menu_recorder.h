@@ -6,7 +6,12 @@
 #include "observation/actionguards.h"
 #include "observation/tfrmtjselect.h"
 #include "observation/windowdispatch.h"
+#include "observation/tfrmmain.h"
 #include "platform/desktop.h"
+#include "programfolder.h"
+#include "scriptedprompt.h"
+
+#include <QAction>
 
 #include <QLabel>
 #include <QStringList>
@@ -73,6 +78,18 @@ public:
         platform::setDesktopOpener({});
         observation::setProcessTest({});
     }
+};
+
+// A started main window in its own program folder, with the recorder and a scripted prompt.
+struct MenuFixture {
+    ProgramFolder folder;
+    PromptScope prompt;
+    MenuRecorder recorder;
+    TFrmMain main{folder.path()};
+    MenuFixture() { main.FormShow(); }
+
+    QAction* item(const QString& name) { return main.findChild<QAction*>(name); }
+    void trigger(const QString& name) { item(name)->trigger(); }
 };
 
 } // namespace testing
