@@ -2,10 +2,10 @@
 // section's set, then the three shares.
 #include "platform/database.h"
 #include "statistics/accumulation.h"
+#include "statistics/categorypositions.h"
 #include "statistics/routinetransaction.h"
 #include "statistics/statisticsengine.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace statistics {
@@ -13,9 +13,7 @@ namespace statistics {
 void StatisticsEngine::byClass(const Scope& scope) {
     const std::vector<int> classes =
         codes(QStringLiteral("select cddm from tc_cbcd where cdlx = :0 order by cddm"), m_cdlx);
-    QHash<int, size_t> position;
-    for (size_t i = 0; i < classes.size(); ++i)
-        position.insert(classes[i], i);
+    const CategoryPositions position(classes);
     std::vector<float> n(classes.size()), nu(classes.size());
 
     const int g = firstGroup(scope);
@@ -24,9 +22,8 @@ void StatisticsEngine::byClass(const Scope& scope) {
             select(taskSelect(scope, task, {QStringLiteral("cddm")}, up, Sums::Natural));
         while (q.next()) {
             pump();
-            const auto it = position.constFind(q.integer(g));
-            if (it != position.constEnd())
-                accumulate(natural[*it], q.number(g + 1));
+            for (const size_t i : position.of(q, g))
+                accumulate(natural[i], q.number(g + 1));
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);

@@ -2,10 +2,10 @@
 // the section's sets, types outside and classes inside; no shares.
 #include "platform/database.h"
 #include "statistics/accumulation.h"
+#include "statistics/categorypositions.h"
 #include "statistics/routinetransaction.h"
 #include "statistics/statisticsengine.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace statistics {
@@ -15,11 +15,7 @@ void StatisticsEngine::byPair(const Scope& scope) {
         codes(QStringLiteral("select cxdm from tc_cx where cxlx = :0 order by cxdm"), m_cxlx);
     const std::vector<int> classes =
         codes(QStringLiteral("select cddm from tc_cbcd where cdlx = :0 order by cddm"), m_cdlx);
-    QHash<int, size_t> typeAt, classAt;
-    for (size_t i = 0; i < types.size(); ++i)
-        typeAt.insert(types[i], i);
-    for (size_t j = 0; j < classes.size(); ++j)
-        classAt.insert(classes[j], j);
+    const CategoryPositions typeAt(types), classAt(classes);
     // [type position][class position]
     std::vector<std::vector<float>> n(types.size(), std::vector<float>(classes.size()));
     auto nu = n;
@@ -30,10 +26,10 @@ void StatisticsEngine::byPair(const Scope& scope) {
             scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")}, up, Sums::Natural));
         while (q.next()) {
             pump();
-            const auto t = typeAt.constFind(q.integer(g + 1));
-            const auto c = classAt.constFind(q.integer(g));
-            if (t != typeAt.constEnd() && c != classAt.constEnd())
-                accumulate(natural[*t][*c], q.number(g + 2));
+            const std::vector<size_t>& classPositions = classAt.of(q, g);
+            for (const size_t i : typeAt.of(q, g + 1))
+                for (const size_t j : classPositions)
+                    accumulate(natural[i][j], q.number(g + 2));
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);

@@ -2,10 +2,10 @@
 // section's set, then the six shares.
 #include "platform/database.h"
 #include "statistics/accumulation.h"
+#include "statistics/categorypositions.h"
 #include "statistics/routinetransaction.h"
 #include "statistics/statisticsengine.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace statistics {
@@ -13,9 +13,7 @@ namespace statistics {
 void StatisticsEngine::byType(const Scope& scope) {
     const std::vector<int> types =
         codes(QStringLiteral("select cxdm from tc_cx where cxlx = :0 order by cxdm"), m_cxlx);
-    QHash<int, size_t> position;
-    for (size_t i = 0; i < types.size(); ++i)
-        position.insert(types[i], i);
+    const CategoryPositions position(types);
     std::vector<float> n(types.size()), s(types.size()), nu(types.size()), su(types.size());
 
     // Groups of a type outside the set are read and left out.
@@ -25,11 +23,10 @@ void StatisticsEngine::byType(const Scope& scope) {
         platform::DbQuery q = select(taskSelect(scope, task, {QStringLiteral("cxdm")}, up));
         while (q.next()) {
             pump();
-            const auto it = position.constFind(q.integer(g));
-            if (it == position.constEnd())
-                continue;
-            accumulate(natural[*it], q.number(g + 1));
-            accumulate(standard[*it], q.number(g + 2));
+            for (const size_t i : position.of(q, g)) {
+                accumulate(natural[i], q.number(g + 1));
+                accumulate(standard[i], q.number(g + 2));
+            }
         }
     };
     const std::vector<Task> tasks = tasksOf(scope);

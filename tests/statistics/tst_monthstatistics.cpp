@@ -32,6 +32,9 @@ private slots:
     void emptyMonth();
     void allShipsTextsAndDownFromDownstreamRecords();
     void categoriesOutsideTheSets();
+    void categoryCodes_data();
+    void categoryCodes();
+    void thirtyTwoBitSums();
     void slotRowsSumToTheWholeDay();
     void shares_data();
     void shares();
@@ -208,6 +211,75 @@ void TstMonthStatistics::categoriesOutsideTheSets() {
     QCOMPARE(s.value("tj_avgcd", "percentcd", month + " and cddm = 1"), 0.333);
     QCOMPARE(s.value("tj_avgcxcd", "sum(avgcxcd)", month), 4.0);
     QCOMPARE(s.value("tj_avgcxcd", "avgDowncxcd", month + " and cxdm = 12 and cddm = 2"), 4.0);
+}
+
+void TstMonthStatistics::categoryCodes_data() {
+    QTest::addColumn<int>("listedCode"); // added to the type set and to the class set
+    QTest::addColumn<QVariant>("recordType");
+    QTest::addColumn<QVariant>("recordClass");
+    QTest::addColumn<int>("rows");            // rows of the listed type
+    QTest::addColumn<double>("average");      // of each of those rows
+    QTest::addColumn<double>("share");
+    // Each row of the code feeds on the same groups; the shares are taken over both rows.
+    QTest::newRow("type listed twice") << 12 << QVariant(12) << QVariant(2) << 2 << 3.0 << 0.5;
+    // No code equals NULL, so records without codes count for all ships only.
+    const QVariant none(QMetaType::fromType<int>());
+    QTest::newRow("code 0 listed, records without codes") << 0 << none << none << 1 << 0.0 << 0.0;
+}
+
+void TstMonthStatistics::categoryCodes() {
+    QFETCH(int, listedCode);
+    QFETCH(QVariant, recordType);
+    QFETCH(QVariant, recordClass);
+    QFETCH(int, rows);
+    QFETCH(double, average);
+    QFETCH(double, share);
+    StatisticsSection s;
+    s.db.exec("insert into tc_cx (cxdm, cxmc, cxlx) values (:0, '补充', 1)", {listedCode});
+    if (listedCode == 0)
+        s.db.exec("insert into tc_cbcd (cddm, cdfw, cdstd, cdlx) values (0, '未分', 1, 1)");
+    s.addTask("2025-03-01", 1);
+    for (int i = 0; i < 3; ++i)
+        s.db.exec("insert into t_qvclgcb (gcdm, gcrq, sddm, hxmc, cxdm, cddm) values "
+                  "('断面', '2025-03-01', 4, :0, :1, :2)",
+                  {up, recordType, recordClass});
+    runMonth(s, march);
+    s.clear("2025");
+    s.engine.TjOnYearCX("2025");
+    s.engine.TjOnYearCXCD("2025");
+
+    QCOMPARE(s.value("tj_avg", "avgThrough", "sddm = 0"), 3.0);
+    const QString type = QStringLiteral("sddm = 0 and cxdm = %1").arg(listedCode);
+    for (const QString table : {"tj_avgcx", "tj_Yearavgcx"}) {
+        QCOMPARE(s.count(table, type), rows);
+        QCOMPARE(s.count(table, type + QStringLiteral(" and avgcx = %1 and avgUpcx = %1 and "
+                                                     "percentcx = %2 and percentUpcx = %2")
+                                           .arg(average)
+                                           .arg(share)),
+                 rows);
+    }
+    const QString pair = QStringLiteral("sddm = 0 and cxdm = %1 and cddm = %2")
+                             .arg(listedCode)
+                             .arg(recordClass.toInt());
+    for (const QString table : {"tj_avgcxcd", "tj_Yearavgcxcd"})
+        QCOMPARE(s.count(table, pair + QStringLiteral(" and avgcxcd = %1").arg(average)), rows);
+    if (listedCode == 0)
+        QCOMPARE(s.value("tj_avgcd", "avgcd", "sddm = 0 and cddm = 0"), 0.0);
+}
+
+void TstMonthStatistics::thirtyTwoBitSums() {
+    // 100000.001 has no 32-bit float: the sums, and so the averages, lose the thousandth.
+    StatisticsSection s;
+    s.db.exec("update tc_cbcd set cdstd = 100000.001 where cdlx = 1 and cddm = 1");
+    s.addTask("2025-03-01", 2);
+    s.addRecords("2025-03-01", 4, up, 11, 1, 1);
+    s.addRecords("2025-03-02", 4, up, 11, 1, 1);
+    runMonth(s, march);
+    const QString month = "YearMonth = '2025-03' and sddm = 0";
+    QCOMPARE(s.value("tj_avg", "avgStdThrough", month), 100000.0);
+    QCOMPARE(s.value("tj_avg", "avgStdUp", month), 100000.0);
+    QCOMPARE(s.value("tj_avgcx", "avgstdcx", month + " and cxdm = 11"), 100000.0);
+    QCOMPARE(s.value("tj_avgcx", "avgUpstdcx", month + " and cxdm = 11"), 100000.0);
 }
 
 void TstMonthStatistics::slotRowsSumToTheWholeDay() {
