@@ -40,9 +40,10 @@ inline KeyKind keyKind(const QKeyEvent* key) {
         return KeyKind::Backspace;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return KeyKind::Other;
+    // Delete carries the text 0x7f under X11; like the arrows it edits, it types nothing.
     const QString text = key->text();
-    if (text.isEmpty() || text.at(0).unicode() < 0x20 || key->key() == Qt::Key_Tab ||
-        key->key() == Qt::Key_Backtab)
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f ||
+        key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Delete)
         return KeyKind::Other;
     return KeyKind::Character;
 }

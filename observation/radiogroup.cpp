@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 const QColor kSkyBlue(166, 202, 240);
 }
@@ -43,6 +45,10 @@ void RadioGroup::setColumns(int columns) {
 void RadioGroup::layoutButtons() {
     for (int i = 0; i < m_buttons.size(); ++i)
         m_layout->addWidget(m_buttons[i], i / m_columns, i % m_columns);
+    // Columns of equal width, filled or not, so that groups with the same number of columns
+    // line their items up under one another.
+    for (int c = 0; c < std::max(m_columns, m_layout->columnCount()); ++c)
+        m_layout->setColumnStretch(c, c < m_columns ? 1 : 0);
 }
 
 int RadioGroup::itemIndex() const {

@@ -94,6 +94,8 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     dtpGDate->setObjectName(QStringLiteral("dtpGDate"));
     dtpGDate->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
     dtpGDate->setMinimumWidth(140);
+    // Until a task sets it, the greyed panel shows today rather than the widget's own default.
+    dtpGDate->setDate(platform::now().date());
     cbGSddm = comboBox(panel, "cbGSddm", {}, {});
     cbWeather = comboBox(panel, "cbWeather",
                          {QStringLiteral("晴"), QStringLiteral("多云"), QStringLiteral("阴"),
@@ -172,6 +174,7 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     cbLrr = comboBox(panel, "cbLrr", {}, {});
     btnUpdateLrr = new QPushButton(QStringLiteral("更新观测人"), panel);
     btnUpdateLrr->setObjectName(QStringLiteral("btnUpdateLrr"));
+    btnUpdateLrr->setAutoDefault(true);
     row5->addWidget(cbLrr);
     row5->addWidget(btnUpdateLrr);
     grid->addLayout(row5, 5, 0, 1, 4);

@@ -32,6 +32,7 @@ void TFrmMain::createRecordArea(QWidget* parent) {
     auto* side = new QVBoxLayout;
     bbtnGDelete = new QPushButton(QStringLiteral("删除"), area);
     bbtnGDelete->setObjectName(QStringLiteral("bbtnGDelete"));
+    bbtnGDelete->setAutoDefault(true); // Enter on the focused button presses it
     bbtnGFind = new QPushButton(area);
     bbtnGFind->setObjectName(QStringLiteral("bbtnGFind"));
     bbtnGFind->setVisible(false);
@@ -216,7 +217,9 @@ void TFrmMain::showIdle() {
     setWindowTitle(QStringLiteral("Sevrinta"));
 }
 
-void TFrmMain::OpenTaskSetup() { observation::showModal(new TFrmSetup(this)); }
+void TFrmMain::OpenTaskSetup() {
+    observation::showModal(new TFrmSetup(this));
+}
 
 void TFrmMain::EndEntry() {
     if (!platform::prompt().question(QStringLiteral("确定结束本次数据录入？")))

@@ -97,7 +97,9 @@ void TFrmSetup::createFields() {
     bbtnSave->setObjectName(QStringLiteral("bbtnSave"));
     bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    bbtnCancel->setAutoDefault(false);
+    // Enter on a focused button presses that button; otherwise the dialog would hand the Enter
+    // to 保存, the default button.
+    bbtnCancel->setAutoDefault(true);
 
     layout->addRow(QStringLiteral("断面名称："), cbDmmc);
     layout->addRow(QStringLiteral("观测类型："), cbHldmmc);
@@ -141,7 +143,8 @@ void TFrmSetup::createFields() {
 void TFrmSetup::connectFields() {
     const auto decimal = [](QChar c) { return isDigit(c) || c == u'.'; };
     keyChain(cbDmmc, [this] { return edtLrdw; });
-    keyChain(cbHldmmc, [this] { return edtDmkd; });
+    // The coastal type disables width and channel length: Enter goes on to the unit then.
+    keyChain(cbHldmmc, [this] { return edtDmkd->isEnabled() ? edtDmkd : edtLrdw; });
     keyChain(
         edtDmkd, [this] { return edtDmhdlc; }, decimal);
     keyChain(

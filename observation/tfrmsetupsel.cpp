@@ -37,7 +37,8 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        // Enter on the focused answer chooses it (Enter in the new hours is dropped).
+        b->setAutoDefault(true);
         return b;
     };
     Button1 = button("Button1", QStringLiteral("更改观测延续时间为"));

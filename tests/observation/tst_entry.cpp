@@ -163,6 +163,11 @@ void TstEntry::keyingAlongTheEnterChain() {
              (QStringList{"客船(0)", "普通货船(1)", "集装箱船(2)", "危险品船(3)", "船队(4)"}));
     QCOMPARE(m.rgG2->items(), (QStringList{"渔船(5)", "工程船(6)", "公务船(7)"}));
     QCOMPARE(m.rgG3->items(), QStringList{"其他船舶(8)"});
+    // The three groups share one column count, so their items line up in columns.
+    QTRY_VERIFY(m.rgG1->button(1)->x() > m.rgG1->button(0)->x());
+    // Within a few pixels: a column's share follows its widest text.
+    QVERIFY(qAbs(m.rgG2->button(1)->x() - m.rgG1->button(1)->x()) < 10);
+    QVERIFY(qAbs(m.rgG3->button(0)->width() - m.rgG1->button(0)->width()) < 20);
     QCOMPARE(m.rgGcbDX->items(),
              (QStringList{"0～30(0)", "30～50(1)", "50～90(2)", "90～180(3)", "≥180(4)"}));
     m.dtpGDate->setDate(QDate(2007, 3, 6));
@@ -273,6 +278,12 @@ void TstEntry::shipTypeDigits() {
     if (!box.isEmpty()) {
         QTest::keyClick(r.main.edtGrg1, Qt::Key_Backspace);
         QCOMPARE(r.main.edtGrg1->text(), box.chopped(1));
+        // Delete is an editing key, not a typed character, though X11 gives it the text 0x7f.
+        r.main.edtGrg1->setText(QStringLiteral("99"));
+        QTest::keyClick(r.main.edtGrg1, Qt::Key_Home);
+        QTest::sendKeyEvent(QTest::Click, r.main.edtGrg1, Qt::Key_Delete, QString(QChar(0x7f)),
+                            Qt::NoModifier);
+        QCOMPARE(r.main.edtGrg1->text(), QStringLiteral("9"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 Q_DECLARE_METATYPE(std::function<void(TFrmSetupSel&)>)
@@ -54,6 +55,10 @@ private slots:
     void sameStart();
     void sameStartRefusals();
     void openedFromTheMainWindow();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterFromTheType_data();
+    void enterFromTheType();
 };
 
 void TstSetup::newSection() {
@@ -358,6 +363,15 @@ void TstSetup::sameStart_data() {
     QTest::newRow("2 keep the duration")
         << Answer([](TFrmSetupSel& d) { d.Button4->click(); }) << true << "2007-03-06"
         << "24" << 1 << 3 << 2;
+    QTest::newRow("2 keep the duration, by Enter on the focused answer")
+        << Answer([](TFrmSetupSel& d) {
+               d.Button4->setFocus();
+               QTest::keyClick(d.Button4, Qt::Key_Return);
+               if (d.isVisible()) // Enter did nothing: leave through the fourth answer
+                   d.Button3->click();
+           })
+        << true << "2007-03-06"
+        << "24" << 1 << 3 << 2;
     QTest::newRow("3 clear the records")
         << Answer([](TFrmSetupSel& d) { d.Button2->click(); }) << true << "2007-03-06"
         << "24" << 1 << 1 << 0;
@@ -480,6 +494,56 @@ void TstSetup::openedFromTheMainWindow() {
     QVERIFY(seen);
     QVERIFY(r.main.entryInProgress());
     QVERIFY(!r.main.findChild<TFrmSetup*>());
+}
+
+void TstSetup::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("保存") << "bbtnSave" << true;
+    QTest::newRow("关闭, not the default 保存") << "bbtnCancel" << false;
+}
+
+void TstSetup::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(bool, started);
+    Recording r;
+    bool pressed = false;
+    QTimer::singleShot(0, &r.main, [&] {
+        auto* setup = qobject_cast<TFrmSetup*>(QApplication::activeModalWidget());
+        QVERIFY(setup);
+        auto closeOnFailure = qScopeGuard([setup] {
+            if (setup->isVisible())
+                setup->reject();
+        });
+        Recording::fill(*setup, {});
+        auto* focused = setup->findChild<QPushButton*>(button);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        pressed = !setup->isVisible();
+    });
+    r.main.OpenTaskSetup();
+    QVERIFY(pressed);
+    QCOMPARE(r.main.entryInProgress(), started);
+    QCOMPARE(QFile::exists(r.file(QStringLiteral("长江一号"))), started);
+}
+
+void TstSetup::enterFromTheType_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("main stream: the width") << 0 << "edtDmkd";
+    QTest::newRow("coastal: width and channel length are off") << 2 << "edtLrdw";
+}
+
+void TstSetup::enterFromTheType() {
+    QFETCH(int, type);
+    QFETCH(QString, next);
+    Recording r;
+    TFrmSetup setup(&r.main);
+    setup.FormShow();
+    setup.cbHldmmc->setCurrentIndex(type);
+    setup.cbHldmmc->setFocus();
+    QTest::keyClick(setup.cbHldmmc, Qt::Key_Return);
+    QCOMPARE(setup.focusWidget()->objectName(), next);
 }
 
 QTEST_MAIN(TstSetup)
