@@ -157,6 +157,15 @@ QByteArray Sheet::xml() {
                             : cellAddress(top, left) + u':' + cellAddress(bottom, right);
     setAttr(ensureChild(m_doc.child("worksheet"), "dimension"), "ref", dim);
 
+    // A formula's stored result was worked out before our writes. Full calculation on load
+    // is asked for, but a reader that trusts stored results (LibreOffice does) would show
+    // the stale one, so none is kept and every reader works the formulas out.
+    for (pugi::xpath_node f : sheetData().select_nodes(".//c[f]")) {
+        pugi::xml_node c = f.node();
+        c.remove_child("v");
+        c.remove_attribute("t");
+    }
+
     std::ostringstream out;
     m_doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     return QByteArray::fromStdString(out.str());

@@ -77,8 +77,11 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
     Form s(book, f, name);
     s.width("A:A", 5);
     s.width("B:B", 9);
-    s.width("C:Q", 10);
+    s.width("C:D", 10);
     s.width("E:E", 12);
+    s.width("F:H", 10);
+    s.width("J:O", 10);
+    s.width("Q:Q", 10);
     s.height(1, 30);
     s.merge("A1:Q1", title, f.title);
     const int t = top;
@@ -109,10 +112,11 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
         span(up[i], h + 1, classes[i].text);
         span(down[i], h + 1, classes[i].text);
     }
-    span("D", h + 1, "上行比重");
-    span("I", h + 1, "上行合计");
-    span("K", h + 1, "下行比重");
-    span("P", h + 1, "下行合计");
+    // I and P receive nothing: hidden, so that each side reads total, then its classes.
+    span("D", h + 1, "上行合计");
+    span("K", h + 1, "下行合计");
+    s.hide("I:I");
+    s.hide("P:P");
 
     const int first = t + 6;
     for (int slot = 0; slot <= 24; ++slot) {
@@ -127,11 +131,9 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
             s.blank(at(up[i], r), f.number);
             s.blank(at(down[i], r), f.number);
         }
-        s.formula(at("I", r), "=SUM(E" + n + ":H" + n + ",J" + n + ")", f.total);
-        s.formula(at("P", r), "=SUM(L" + n + ":O" + n + ",Q" + n + ")", f.total);
-        s.formula(at("C", r), "=I" + n + "+P" + n, f.total);
-        s.formula(at("D", r), "=IF(C" + n + "=0,0,I" + n + "/C" + n + ")", f.share);
-        s.formula(at("K", r), "=IF(C" + n + "=0,0,P" + n + "/C" + n + ")", f.share);
+        s.formula(at("D", r), "=SUM(E" + n + ":H" + n + ",J" + n + ")", f.total);
+        s.formula(at("K", r), "=SUM(L" + n + ":O" + n + ",Q" + n + ")", f.total);
+        s.formula(at("C", r), "=D" + n + "+K" + n, f.total);
     }
 
     const int ft = first + 25;
@@ -154,12 +156,14 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
     Form s(book, f, name);
     const std::vector<Code> classes = codes.lengthSet(set);
     const std::vector<Code> types = codes.types({11, 12, 13, 14, 15});
-    s.width("A:A", 5);
+    // A holds the labels of B's values as well.
+    s.width("A:A", 12);
     s.width("B:C", 6);
-    s.width("D:Q", 10);
+    s.width("D:N", 10);
+    s.width("P:R", 10);
     s.height(1, 30);
-    s.merge("A1:Q1", title, f.title);
-    s.merge("N2:Q2", kUnitShips, f.unit);
+    s.merge("A1:R1", title, f.title);
+    s.merge("O2:R2", kUnitShips, f.unit);
     s.text("F3", "统计月份：", f.label);
     s.mergeBlank("G3:H3", f.value);
     s.text("A4", "填报单位：", f.label);
@@ -176,7 +180,7 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
     s.merge("D8:D12", "双向合计", f.head);
     s.merge("E8:E12", "上行比重", f.head);
     s.merge("F8:K8", "上行", f.head);
-    s.merge("L8:Q8", "下行", f.head);
+    s.merge("L8:R8", "下行", f.head);
     const char* const up[] = {"F", "G", "H", "I", "J"};
     const char* const down[] = {"L", "M", "N", "P", "Q"};
     for (int i = 0; i < 5; ++i) {
@@ -184,7 +188,9 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
         s.merge(at(down[i], 9) + ":" + at(down[i], 12), types[i].text, f.head);
     }
     s.merge("K9:K12", "上行合计", f.head);
-    s.merge("O9:O12", "下行合计", f.head);
+    // O receives nothing: hidden, so that the down side reads its types, then its total.
+    s.merge("R9:R12", "下行合计", f.head);
+    s.hide("O:O");
 
     for (int i = 0; i < 5; ++i) {
         const int r = 13 + i;
@@ -196,8 +202,8 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
             s.blank(at(down[k], r), f.number);
         }
         s.formula(at("K", r), "=SUM(F" + n + ":J" + n + ")", f.total);
-        s.formula(at("O", r), "=SUM(L" + n + ":N" + n + ",P" + n + ":Q" + n + ")", f.total);
-        s.formula(at("D", r), "=K" + n + "+O" + n, f.total);
+        s.formula(at("R", r), "=SUM(L" + n + ":N" + n + ",P" + n + ":Q" + n + ")", f.total);
+        s.formula(at("D", r), "=K" + n + "+R" + n, f.total);
         s.formula(at("E", r), "=IF(D" + n + "=0,0,K" + n + "/D" + n + ")", f.share);
     }
 
@@ -210,8 +216,8 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
     s.text("G19", "联系电话：", f.label);
     s.mergeBlank("H19:K19", f.value);
     s.text("M19", "报出日期：", f.label);
-    s.mergeBlank("N19:Q19", f.value);
-    s.printSetup("A1:Q19", 8, 12);
+    s.mergeBlank("N19:R19", f.value);
+    s.printSetup("A1:R19", 8, 12);
 }
 
 } // namespace

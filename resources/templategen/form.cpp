@@ -63,6 +63,19 @@ Formats makeFormats(lxw_workbook* book) {
     return f;
 }
 
+lxw_format* listRowFormat(lxw_workbook* book, const char* numberFormat, int align,
+                          const char* label) {
+    lxw_format* f = base(book);
+    format_set_align(f, uint8_t(align));
+    // The fourth section of a number format shows texts: the footer's bare names get their
+    // caption from it, while the list rows show their counts by the first three.
+    std::string code = numberFormat;
+    if (label)
+        code += std::string(";-") + numberFormat + ";" + numberFormat + ";\"" + label + "\"@";
+    format_set_num_format(f, code.c_str());
+    return f;
+}
+
 std::string col(int number) {
     std::string s;
     while (number > 0) {
@@ -82,7 +95,7 @@ void check(lxw_error error, const std::string& what) {
 }
 
 Form::Form(lxw_workbook* book, const Formats& formats, const std::string& name)
-    : f(formats), m_sheet(workbook_add_worksheet(book, name.c_str())), m_name(name) {
+    : f(formats), m_book(book), m_sheet(workbook_add_worksheet(book, name.c_str())), m_name(name) {
     if (!m_sheet)
         throw std::runtime_error("cannot add the sheet " + name);
 }
@@ -111,6 +124,26 @@ void Form::formula(const std::string& cell, const std::string& formula, lxw_form
           cell);
 }
 
+void Form::emptyTextFormula(const std::string& cell, const std::string& formula,
+                            lxw_format* format) {
+    check(worksheet_write_formula_str(m_sheet, lxw_name_to_row(cell.c_str()),
+                                      lxw_name_to_col(cell.c_str()), formula.c_str(), format, ""),
+          cell);
+}
+
+void Form::listBorders(const std::string& range, const std::string& condition) {
+    lxw_format* boxedCell = workbook_add_format(m_book);
+    format_set_border(boxedCell, LXW_BORDER_THIN);
+    lxw_conditional_format rule{};
+    rule.type = LXW_CONDITIONAL_TYPE_FORMULA;
+    rule.value_string = const_cast<char*>(condition.c_str());
+    rule.format = boxedCell;
+    const char* r = range.c_str();
+    check(worksheet_conditional_format_range(m_sheet, lxw_name_to_row(r), lxw_name_to_col(r),
+                                             lxw_name_to_row_2(r), lxw_name_to_col_2(r), &rule),
+          range);
+}
+
 void Form::merge(const std::string& range, const std::string& s, lxw_format* format) {
     const char* r = range.c_str();
     check(worksheet_merge_range(m_sheet, lxw_name_to_row(r), lxw_name_to_col(r),
@@ -128,6 +161,15 @@ void Form::width(const std::string& columns, double characters) {
     const char* c = columns.c_str();
     check(worksheet_set_column(m_sheet, lxw_name_to_col(c), lxw_name_to_col_2(c), characters,
                                nullptr),
+          columns);
+}
+
+void Form::hide(const std::string& columns) {
+    lxw_row_col_options hidden{};
+    hidden.hidden = 1;
+    const char* c = columns.c_str();
+    check(worksheet_set_column_opt(m_sheet, lxw_name_to_col(c), lxw_name_to_col_2(c),
+                                   LXW_DEF_COL_WIDTH, nullptr, &hidden),
           columns);
 }
 

@@ -7,12 +7,13 @@ namespace templategen {
 
 namespace {
 
+// The names of the entry panel's three ship-type groups.
 std::string groupName(const std::string& group) {
     if (group == "1")
-        return "运输船舶";
+        return "营运船舶";
     if (group == "2")
-        return "非运输船舶";
-    return "其他";
+        return "非营运船舶";
+    return "其他船舶";
 }
 
 } // namespace

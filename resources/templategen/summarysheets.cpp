@@ -1,12 +1,37 @@
 // PrintHZ: the three summary forms, one row per section. Row 12 of 综合1 and row 11 of 综合2
 // and 综合3 are at once the data row and the footer row: the program inserts a row there for
 // each section (InsZ1 … InsZ3), which pushes the footer down, and the inserted row copies the
-// formats and the total formulas of that row.
+// formats and the total formulas of that row. So the row's cells carry no border (a rule
+// boxes the rows that name a section) and caption the footer's bare names themselves.
 #include "sheets.h"
 
 namespace templategen {
 
 namespace {
+
+struct ListRow {
+    lxw_workbook* book;
+    lxw_format* sequence; // the number, right aligned so that the footer's text runs on
+    lxw_format* name;
+    lxw_format* count;
+    lxw_format* total;
+    // A count cell into which the footer writes a bare name.
+    lxw_format* captioned(const char* label) const {
+        return listRowFormat(book, "0.000", LXW_ALIGN_NONE, label);
+    }
+};
+
+lxw_format* indented(lxw_format* f) {
+    format_set_indent(f, 1);
+    return f;
+}
+
+ListRow listRow(lxw_workbook* book) {
+    return {book, listRowFormat(book, "0", LXW_ALIGN_NONE),
+            indented(listRowFormat(book, "@", LXW_ALIGN_LEFT)),
+            listRowFormat(book, "0.000", LXW_ALIGN_NONE),
+            listRowFormat(book, "0.000", LXW_ALIGN_NONE)};
+}
 
 const char* const kNote = "注：各观测断面按全天日均流量逐行填报；合计由本表自动计算。";
 
@@ -42,16 +67,22 @@ void summary1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     s.merge("N8:N11", "下行合计", f.head);
     shipTypeHeads(s, 15, 8, 11, types);
 
-    // The totals stay empty in a row without counts, so the footer shows none.
-    s.blank("A12", f.integer);
-    s.blank("B12", f.text);
+    // The totals stay empty in a row without counts, so the footer shows none. The footer
+    // writes bare names into E, J and O.
+    const ListRow row = listRow(book);
+    s.blank("A12", row.sequence);
+    s.blank("B12", row.name);
     for (int c = 5; c <= 13; ++c) {
-        s.blank(at(col(c), 12), f.number);
-        s.blank(at(col(c + 10), 12), f.number);
+        s.blank(at(col(c), 12), row.count);
+        s.blank(at(col(c + 10), 12), row.count);
     }
-    s.formula("D12", "=IF(COUNT(E12:M12)=0,\"\",SUM(E12:M12))", f.total);
-    s.formula("N12", "=IF(COUNT(O12:W12)=0,\"\",SUM(O12:W12))", f.total);
-    s.formula("C12", "=IF(COUNT(E12:M12,O12:W12)=0,\"\",SUM(E12:M12,O12:W12))", f.total);
+    s.blank("E12", row.captioned("统计负责人："));
+    s.blank("J12", row.captioned("填表人："));
+    s.blank("O12", row.captioned("联系电话："));
+    s.emptyTextFormula("D12", "=IF(COUNT(E12:M12)=0,\"\",SUM(E12:M12))", row.total);
+    s.emptyTextFormula("N12", "=IF(COUNT(O12:W12)=0,\"\",SUM(O12:W12))", row.total);
+    s.emptyTextFormula("C12", "=IF(COUNT(E12:M12,O12:W12)=0,\"\",SUM(E12:M12,O12:W12))", row.total);
+    s.listBorders("A11:W12", "=$B11<>\"\"");
     s.merge("A13:W13", kNote, f.note);
     s.printSetup("A1:W13", 7, 11);
     defineMacro(book, s, "InsZ1", 12);
@@ -64,7 +95,9 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
     Form s(book, f, name);
     s.width("A:A", 5);
     s.width("B:B", 16);
-    s.width("C:P", 10);
+    s.width("C:C", 10);
+    s.width("D:D", 18); // 备注, and the footer's head of statistics between two totals
+    s.width("E:P", 10);
     heading(s, title, "P", "D3", "E3:F3", "单位：艘次/日", "M2:P2", "H");
     s.merge("A7:A10", "序号", f.head);
     s.merge("B7:B10", "观测断面", f.head);
@@ -74,18 +107,24 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
     s.merge("K7:P7", "下行（船舶长度：米）", f.head);
     s.merge("E8:E10", "上行合计", f.head);
     s.merge("K8:K10", "下行合计", f.head);
+    // The footer writes bare names into D, F and J.
+    const ListRow row = listRow(book);
     for (int i = 0; i < 5; ++i) {
         s.merge(at(col(6 + i), 8) + ":" + at(col(6 + i), 10), classes[i].text, f.head);
         s.merge(at(col(12 + i), 8) + ":" + at(col(12 + i), 10), classes[i].text, f.head);
-        s.blank(at(col(6 + i), 11), f.number);
-        s.blank(at(col(12 + i), 11), f.number);
+        s.blank(at(col(6 + i), 11), row.count);
+        s.blank(at(col(12 + i), 11), row.count);
     }
-    s.blank("A11", f.integer);
-    s.blank("B11", f.text);
-    s.formula("E11", "=IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))", f.total);
-    s.formula("K11", "=IF(COUNT(L11:P11)=0,\"\",SUM(L11:P11))", f.total);
-    s.formula("C11", "=IF(COUNT(F11:J11,L11:P11)=0,\"\",SUM(F11:J11,L11:P11))", f.total);
-    s.blank("D11", f.text); // the footer's head of statistics goes here
+    s.blank("F11", row.captioned("填表人："));
+    // Right aligned: the telephone runs on to the left, since K holds a total.
+    s.blank("J11", listRowFormat(book, "0.000", LXW_ALIGN_RIGHT, "联系电话："));
+    s.blank("A11", row.sequence);
+    s.blank("B11", row.name);
+    s.emptyTextFormula("E11", "=IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))", row.total);
+    s.emptyTextFormula("K11", "=IF(COUNT(L11:P11)=0,\"\",SUM(L11:P11))", row.total);
+    s.emptyTextFormula("C11", "=IF(COUNT(F11:J11,L11:P11)=0,\"\",SUM(F11:J11,L11:P11))", row.total);
+    s.blank("D11", listRowFormat(book, "General", LXW_ALIGN_LEFT, "统计负责人："));
+    s.listBorders("A10:P11", "=$B10<>\"\"");
     s.merge("A12:P12", kNote, f.note);
     s.printSetup("A1:P12", 7, 10);
     defineMacro(book, s, macro, 11);

@@ -1,6 +1,8 @@
 // Print2: the yearly survey forms 综合5 and 综合6, one row per reporting unit. Row 11 is at
 // once the data row and the footer row: InsZ5 and InsZ6 insert a row there for each unit,
 // pushing the footer down; the inserted row copies the formats and formulas of that row.
+// So the row's cells carry no border (a rule boxes the rows of a unit, not the footer, whose
+// N holds the report date) and E captions the footer's bare name itself.
 #include "sheets.h"
 
 namespace templategen {
@@ -23,7 +25,14 @@ void survey(lxw_workbook* book, const Formats& f, const std::string& name, const
     Form s(book, f, name);
     s.width("A:A", 22);
     s.width("B:B", 12);
-    s.width("C:N", 7.5);
+    // The footer's names in E and G stand between totals and must fit; N's date runs on to
+    // the left.
+    s.width("C:D", 7.5);
+    s.width("E:E", 18);
+    s.width("F:F", 7.5);
+    s.width("G:G", 13);
+    s.width("H:M", 7.5);
+    s.width("N:N", 9);
     s.width("O:Q", 11);
     s.height(1, 30);
     s.merge("A1:Q1", title, f.title);
@@ -54,16 +63,24 @@ void survey(lxw_workbook* book, const Formats& f, const std::string& name, const
     s.merge("P7:P10", "观测记录设备数量（台/套）", f.head);
     s.merge("Q7:Q10", "年经费投入金额（万元）", f.head);
 
-    s.blank("A11", f.text);
-    s.blank("B11", f.slot);
+    const auto cell = [book](int align, const char* label = nullptr) {
+        return listRowFormat(book, "General", align, label);
+    };
+    // Counts right aligned, as the program writes them as texts.
+    lxw_format* const value = cell(LXW_ALIGN_RIGHT);
+    lxw_format* const count = value;
+    s.blank("A11", cell(LXW_ALIGN_LEFT));
+    s.blank("B11", cell(LXW_ALIGN_CENTER));
     for (const char* c : {"H", "I", "J", "L", "M", "N", "O", "P", "Q"})
-        s.blank(at(c, 11), f.slot);
-    s.formula("C11", guarded(v("H") + "+" + v("I") + "+" + v("L") + "+" + v("M")), f.count);
-    s.formula("D11", guarded(v("H") + "+" + v("L")), f.count);
-    s.formula("E11", guarded(v("I") + "+" + v("M")), f.count);
-    s.formula("F11", guarded(v("J") + "+" + v("N")), f.count);
-    s.formula("G11", guarded(v("H") + "+" + v("I")), f.count);
-    s.formula("K11", guarded(v("L") + "+" + v("M")), f.count);
+        s.blank(at(c, 11), value);
+    s.emptyTextFormula("C11", guarded(v("H") + "+" + v("I") + "+" + v("L") + "+" + v("M")), count);
+    s.emptyTextFormula("D11", guarded(v("H") + "+" + v("L")), count);
+    s.emptyTextFormula("E11", guarded(v("I") + "+" + v("M")),
+                       cell(LXW_ALIGN_RIGHT, "统计负责人："));
+    s.emptyTextFormula("F11", guarded(v("J") + "+" + v("N")), count);
+    s.emptyTextFormula("G11", guarded(v("H") + "+" + v("I")), count);
+    s.emptyTextFormula("K11", guarded(v("L") + "+" + v("M")), count);
+    s.listBorders("A10:Q11", "=AND($A10<>\"\",LEFT($N10,5)<>\"报出日期：\")");
     s.merge("A12:Q12",
             "注：连续观测与间隙观测断面按沿海、内河分列，内河断面中另列四级以上航道断面。", f.note);
     s.printSetup("A1:Q12", 7, 10);

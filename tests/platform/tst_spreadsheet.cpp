@@ -2,6 +2,7 @@
 // kept, row-insertion macros, column widths, activation, the desktop hand-over and errors.
 #include "platform/desktop.h"
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheetpackage.h"
 #include "platform/spreadsheetreference.h"
 #include "programfolder.h"
 #include "tst_spreadsheetcheck.h"
@@ -17,6 +18,7 @@ using platform::Workbook;
 
 namespace {
 
+const QString kAnnex1 = QStringLiteral("附表1观测断面分时段日均标准船舶流量（按船种分）");
 const QString kSummary1 = QStringLiteral("综合1航道观测断面日均船舶流量（按船种分）");
 const QString kSummary2 = QStringLiteral("综合2干线航道观测断面日均船舶流量（按尺度分）");
 
@@ -190,21 +192,27 @@ void TestSpreadsheet::templateIsOnlyRead() {
 }
 
 void TestSpreadsheet::writeKeepsStyle() {
-    Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
-    const int numberStyle = book.cellStyle(12, 5);
-    const int monthStyle = book.cellStyle(3, 7);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("Print1.xlsx")));
+    const int numberStyle = book.cellStyle(10, 4);
+    const int monthStyle = book.cellStyle(2, 9);
     QVERIFY(numberStyle != 0 && monthStyle != 0);
-    book.setCell(12, QStringLiteral("E"), 7.25);
-    book.setCell(3, QStringLiteral("G"), QStringLiteral("2024-03"));
-    QCOMPARE(book.cellStyle(12, 5), numberStyle);
-    QCOMPARE(book.cellStyle(3, 7), monthStyle);
+    book.setCell(10, QStringLiteral("D"), 7.25);
+    book.setCell(2, QStringLiteral("I"), QStringLiteral("2024-03"));
+    QCOMPARE(book.cellStyle(10, 4), numberStyle);
+    QCOMPARE(book.cellStyle(2, 9), monthStyle);
     saveChecked(book, out("styled.xlsx"));
 
     const QJsonObject py = testing::readBack(out("styled.xlsx"));
-    const QJsonObject e12 = cellOf(py, kSummary1, QStringLiteral("E12"));
-    QCOMPARE(e12[QStringLiteral("v")].toDouble(), 7.25);
-    QCOMPARE(e12[QStringLiteral("nf")].toString(), QStringLiteral("0.000"));
-    QCOMPARE(e12[QStringLiteral("border")].toString(), QStringLiteral("thin"));
+    const QJsonObject d10 = cellOf(py, kAnnex1, QStringLiteral("D10"));
+    QCOMPARE(d10[QStringLiteral("v")].toDouble(), 7.25);
+    QCOMPARE(d10[QStringLiteral("nf")].toString(), QStringLiteral("0.000"));
+    QCOMPARE(d10[QStringLiteral("border")].toString(), QStringLiteral("thin"));
+
+    // The totals over the written cell keep no result worked out before the write: a reader
+    // that trusts stored results would show it.
+    Workbook saved = Workbook::openTemplate(out("styled.xlsx"));
+    QCOMPARE(saved.cellFormula(10, 13), QStringLiteral("SUM(D10:L10)"));
+    QVERIFY(!saved.cell(10, 13).isValid());
 }
 
 // The summary writer's pattern: macro, then the data row; three sections, then the footer
@@ -244,9 +252,11 @@ void TestSpreadsheet::macroThreeTimesOnSummary() {
         QCOMPARE(cellOf(py, kSummary1, "A" + row)[QStringLiteral("v")].toInt(), i + 1);
         QCOMPARE(cellOf(py, kSummary1, "B" + row)[QStringLiteral("v")].toString(), sections[i]);
         QCOMPARE(cellOf(py, kSummary1, "E" + row)[QStringLiteral("v")].toDouble(), 1.5 * (i + 1));
-        QCOMPARE(cellOf(py, kSummary1, "E" + row)[QStringLiteral("border")].toString(),
-                 QStringLiteral("thin"));
     }
+    // The rule that boxes the section rows (not the footer) covers every inserted row.
+    const QByteArray sheetXml =
+        platform::xlsx::Package::read(out("summary.xlsx")).part("xl/worksheets/sheet1.xml");
+    QVERIFY2(sheetXml.contains("sqref=\"A11:W15\""), sheetXml.right(1500).constData());
     QCOMPARE(cellOf(py, kSummary1, QStringLiteral("A15"))[QStringLiteral("v")].toString(),
              QStringLiteral("单位负责人：张三"));
     QCOMPARE(cellOf(py, kSummary1, QStringLiteral("D14"))[QStringLiteral("v")].toString(),

@@ -163,22 +163,32 @@ void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals_data() {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("formula");
+    // A column between the written ones that receives nothing, so holds nothing.
+    QTest::addColumn<QString>("unwritten");
     QTest::newRow("附表1 up") << "Print1.xlsx" << kAnnex[0] << "M34"
-                              << "SUM(D34:L34)";
-    QTest::newRow("附表2 I") << "Print1.xlsx" << kAnnex[1] << "I9"
-                             << "SUM(E9:H9,J9)";
-    QTest::newRow("附表3 P") << "Print1.xlsx" << kAnnex[2] << "P33"
-                             << "SUM(L33:O33,Q33)";
-    QTest::newRow("附表4 I") << "Print1.xlsx" << kAnnex[3] << "I32"
-                             << "SUM(E32:H32,J32)";
-    QTest::newRow("附表4 P") << "Print1.xlsx" << kAnnex[3] << "P8"
-                             << "SUM(L8:O8,Q8)";
-    QTest::newRow("附表5 K") << "Print1.xlsx" << kAnnex[4] << "K13"
-                             << "SUM(F13:J13)";
-    QTest::newRow("附表6 O") << "Print1.xlsx" << kAnnex[5] << "O17"
-                             << "SUM(L17:N17,P17:Q17)";
+                              << "SUM(D34:L34)"
+                              << "";
+    QTest::newRow("附表2 up") << "Print1.xlsx" << kAnnex[1] << "D9"
+                              << "SUM(E9:H9,J9)"
+                              << "I9";
+    QTest::newRow("附表3 down") << "Print1.xlsx" << kAnnex[2] << "K33"
+                                << "SUM(L33:O33,Q33)"
+                                << "P33";
+    QTest::newRow("附表4 up") << "Print1.xlsx" << kAnnex[3] << "D32"
+                              << "SUM(E32:H32,J32)"
+                              << "I32";
+    QTest::newRow("附表4 down") << "Print1.xlsx" << kAnnex[3] << "K8"
+                                << "SUM(L8:O8,Q8)"
+                                << "P8";
+    QTest::newRow("附表5 up") << "Print1.xlsx" << kAnnex[4] << "K13"
+                              << "SUM(F13:J13)"
+                              << "";
+    QTest::newRow("附表6 down") << "Print1.xlsx" << kAnnex[5] << "R17"
+                                << "SUM(L17:N17,P17:Q17)"
+                                << "O17";
     QTest::newRow("综合2 up") << "PrintHZ.xlsx" << kSummary[1] << "E11"
-                              << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))";
+                              << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))"
+                              << "";
 }
 
 void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals() {
@@ -186,11 +196,17 @@ void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals() {
     QFETCH(QString, sheet);
     QFETCH(QString, address);
     QFETCH(QString, formula);
+    QFETCH(QString, unwritten);
     Workbook book = Workbook::openTemplate(testing::shippedFile(file));
     book.selectSheet(sheet);
     int r = 0, c = 0;
     QVERIFY(platform::xlsx::parseCell(address, &r, &c));
     QCOMPARE(book.cellFormula(r, c), formula);
+    if (!unwritten.isEmpty()) {
+        QVERIFY(platform::xlsx::parseCell(unwritten, &r, &c));
+        QCOMPARE(book.cellFormula(r, c), QString());
+        QVERIFY(!book.cell(r, c).isValid());
+    }
 }
 
 void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data() {
