@@ -236,8 +236,9 @@ void TFrmSetup::FormShow() {
 
 void TFrmSetup::showSection(const observation::SectionInfo& info) {
     cbHldmmc->setCurrentIndex(cbHldmmc->findText(info.Hldmmc));
-    // A row without a name must not wipe the name being typed.
-    if (!info.Dmmc.isEmpty())
+    // A row without a name must not wipe the name being typed; the same text is left alone so
+    // that the cursor stays where the observer types.
+    if (!info.Dmmc.isEmpty() && cbDmmc->currentText() != info.Dmmc)
         cbDmmc->setEditText(info.Dmmc);
     edtLrdw->setText(info.Lrdw);
     edtLrr->setText(info.Lrr);
@@ -280,8 +281,10 @@ void TFrmSetup::cbHldmmcChange() {
     for (QLineEdit* edit : {edtDmkd, edtDmhdlc}) {
         edit->setEnabled(!coastal);
         QPalette p = edit->palette();
+        // Midlight is the palette's 3-D light colour (Light is the white highlight edge), grey
+        // enough to show the fields out of use.
         p.setColor(QPalette::Base,
-                   QApplication::palette().color(coastal ? QPalette::Light : QPalette::Base));
+                   QApplication::palette().color(coastal ? QPalette::Midlight : QPalette::Base));
         edit->setPalette(p);
     }
 }
@@ -465,6 +468,9 @@ void TFrmSetup::publishTask(const observation::TaskWindow& window, const QString
     main.cbGSddm->setCurrentIndex(cbGSddm->currentIndex());
     main.setWindowTitle(QStringLiteral("Sevrinta 数据库所在路径：") + main.DataPath);
     main.showRouteNumber(cbHldmmc->currentIndex() != observation::kCoastalType);
+    // The main window gets the focus back on the first code box: the first ship is keyed at once.
+    if (main.edtGRGhx->isEnabled())
+        main.edtGRGhx->setFocus();
 }
 
 void TFrmSetup::bbtnCancelClick() {

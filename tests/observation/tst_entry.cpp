@@ -128,10 +128,10 @@ void TstEntry::newSectionByKeyboard() {
                                "Lxdh='027-88888888' and cdlx=1"),
              1);
 
-    // Two ships: upstream passenger ship of class 0, then a downstream one of class 1.
+    // Two ships: upstream passenger ship of class 0, then a downstream one of class 1. The
+    // focus is back on the direction box as the task starts.
     r.main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&r.main));
-    r.main.edtGRGhx->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), r.main.edtGRGhx);
     for (const char* ship : {"000", "101"}) {
         for (int i = 0; i < 3; ++i) {

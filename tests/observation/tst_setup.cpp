@@ -59,6 +59,8 @@ private slots:
     void enterPressesTheFocusedButton();
     void enterFromTheType_data();
     void enterFromTheType();
+    void typeTurnsWidthOnAndOff_data();
+    void typeTurnsWidthOnAndOff();
 };
 
 void TstSetup::newSection() {
@@ -544,6 +546,36 @@ void TstSetup::enterFromTheType() {
     setup.cbHldmmc->setFocus();
     QTest::keyClick(setup.cbHldmmc, Qt::Key_Return);
     QCOMPARE(setup.focusWidget()->objectName(), next);
+}
+
+void TstSetup::typeTurnsWidthOnAndOff_data() {
+    QTest::addColumn<QList<int>>("types"); // chosen one after another
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("main stream") << QList<int>{0} << true;
+    QTest::newRow("tributary") << QList<int>{1} << true;
+    QTest::newRow("coastal") << QList<int>{2} << false;
+    QTest::newRow("coastal, then main stream again") << QList<int>{2, 0} << true;
+}
+
+void TstSetup::typeTurnsWidthOnAndOff() {
+    QFETCH(QList<int>, types);
+    QFETCH(bool, enabled);
+    Recording r;
+    TFrmSetup setup(&r.main);
+    setup.edtDmkd->setText(QStringLiteral("800"));
+    setup.edtDmhdlc->setText(QStringLiteral("5000"));
+    for (int type : types)
+        setup.cbHldmmc->setCurrentIndex(type);
+    const QColor colour =
+        QApplication::palette().color(enabled ? QPalette::Base : QPalette::Midlight);
+    for (QLineEdit* edit : {setup.edtDmkd, setup.edtDmhdlc}) {
+        QCOMPARE(edit->isEnabled(), enabled);
+        const auto group = enabled ? QPalette::Active : QPalette::Disabled;
+        QCOMPARE(edit->palette().color(group, QPalette::Base), colour);
+    }
+    // The texts stay either way.
+    QCOMPARE(setup.edtDmkd->text(), QStringLiteral("800"));
+    QCOMPARE(setup.edtDmhdlc->text(), QStringLiteral("5000"));
 }
 
 QTEST_MAIN(TstSetup)
