@@ -104,6 +104,8 @@ void TFrmMain::bbtnGSaveClick() {
             focus->setFocus();
         return;
     }
+    // A failed store keeps the count and the focus too: once the cause is corrected, saving
+    // again stores the same ships.
     if (!GLDataSave(sameTimeCount()))
         return;
     rbST[0]->setChecked(true);
