@@ -1,5 +1,6 @@
 #include "platform/messageboxprompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,6 +22,15 @@ QMessageBox::Icon boxIcon(PromptIcon icon) {
 
 int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, kPromptCaption, text, buttons, QApplication::activeWindow());
+    // The buttons read as on a Chinese desktop, whatever translations Qt finds.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Ok, QStringLiteral("确定")},
+        {QMessageBox::Yes, QStringLiteral("是(&Y)")},
+        {QMessageBox::No, QStringLiteral("否(&N)")},
+    };
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button))
+            b->setText(caption);
     return box.exec();
 }
 } // namespace

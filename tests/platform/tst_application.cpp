@@ -1,16 +1,21 @@
 // An error escaping an event handler is shown and the program goes on.
 #include "platform/application.h"
 #include "platform/database.h"
+#include "platform/messageboxprompt.h"
 #include "scriptedprompt.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TstApplication : public QObject {
     Q_OBJECT
 
 private slots:
     void handlerErrorIsShownAndTheProgramGoesOn();
+    void messageBoxesSpeakChinese_data();
+    void messageBoxesSpeakChinese();
 };
 
 void TstApplication::handlerErrorIsShownAndTheProgramGoesOn() {
@@ -26,6 +31,30 @@ void TstApplication::handlerErrorIsShownAndTheProgramGoesOn() {
     QCOMPARE(prompt->messages[0].kind, testing::PromptMessage::Error);
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(clicks, 2);
+}
+
+void TstApplication::messageBoxesSpeakChinese_data() {
+    QTest::addColumn<bool>("clickYes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+// The real message box: caption, button texts, and the answer of the button clicked.
+void TstApplication::messageBoxesSpeakChinese() {
+    QFETCH(bool, clickYes);
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen << box->windowTitle() << box->text() << box->button(QMessageBox::Yes)->text()
+             << box->button(QMessageBox::No)->text();
+        box->button(clickYes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    platform::MessageBoxPrompt prompt;
+    QCOMPARE(prompt.question(QStringLiteral("是否保存当前记录？"), platform::PromptIcon::Question),
+             clickYes);
+    QCOMPARE(seen, (QStringList{QStringLiteral("信息提示"), QStringLiteral("是否保存当前记录？"),
+                                QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
 }
 
 int main(int argc, char** argv) {
