@@ -77,6 +77,10 @@ CREATE TABLE t_qvclgcb (
 -- Serves the task-window selects of the grids and the statistics (a range on gcrq, then
 -- sddm) and covers the columns the statistics group by.
 CREATE INDEX ix_t_qvclgcb_window ON t_qvclgcb (gcrq, sddm, hxmc, cxdm, cddm);
+-- Give the whole-day statistics selects their groups (date, then direction, or direction
+-- and type, or class) in index order, so SQLite aggregates a day without sorting it.
+CREATE INDEX ix_t_qvclgcb_direction ON t_qvclgcb (gcrq, hxmc, cxdm, cddm, sddm);
+CREATE INDEX ix_t_qvclgcb_class ON t_qvclgcb (gcrq, cddm, cxdm, hxmc, sddm);
 
 CREATE TABLE t_PrintInfo (
   id    INTEGER,

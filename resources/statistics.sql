@@ -58,3 +58,13 @@ CREATE INDEX ix_tj_Yearavg ON tj_Yearavg (YearMonth, sddm);
 CREATE INDEX ix_tj_Yearavgcx ON tj_Yearavgcx (YearMonth, sddm, cxdm);
 CREATE INDEX ix_tj_Yearavgcd ON tj_Yearavgcd (YearMonth, sddm, cddm);
 CREATE INDEX ix_tj_Yearavgcxcd ON tj_Yearavgcxcd (YearMonth, sddm, cxdm, cddm);
+
+-- Fixed planner statistics for the record indexes, those of a busy year (about 3000 records a
+-- day over 24 slots). Without them SQLite would take a one-slot select through an index that
+-- only spares the sort, scanning the whole day instead of the slot.
+ANALYZE t_qvclgcb;
+DELETE FROM sqlite_stat1 WHERE tbl = 't_qvclgcb';
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+  ('t_qvclgcb', 'ix_t_qvclgcb_window', '1000000 3000 125 63 7 2'),
+  ('t_qvclgcb', 'ix_t_qvclgcb_direction', '1000000 3000 1500 170 34 2'),
+  ('t_qvclgcb', 'ix_t_qvclgcb_class', '1000000 3000 600 66 33 2');

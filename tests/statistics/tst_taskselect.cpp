@@ -1,9 +1,11 @@
 // The per-task select: the records it counts are those of the task window, and SQLite serves
-// it from the record index (a range or an equality on gcrq, and sddm for one slot).
+// it from a record index (a range or an equality on gcrq, and sddm for one slot), for a whole
+// day in the order of its groups.
 #include "observation/taskwindow.h"
 #include "sectionfixture.h"
 #include "statistics/taskselect.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using observation::TaskWindow;
@@ -22,16 +24,31 @@ void TstTaskSelect::usesTheRecordIndex_data() {
     QTest::addColumn<QString>("endDate");
     QTest::addColumn<int>("sddm");
     QTest::addColumn<bool>("upOnly");
-    QTest::addColumn<QString>("search");
-    const QString index = "SEARCH q USING COVERING INDEX ix_t_qvclgcb_window ";
-    QTest::newRow("one day") << "2025-03-01" << 0 << false << index + "(gcrq=?)";
-    QTest::newRow("one day, up") << "2025-03-01" << 0 << true << index + "(gcrq=?)";
-    QTest::newRow("one day, slot") << "2025-03-01" << 5 << false << index + "(gcrq=? AND sddm=?)";
-    QTest::newRow("one day, slot, up")
-        << "2025-03-01" << 5 << true << index + "(gcrq=? AND sddm=? AND hxmc=?)";
-    QTest::newRow("several days") << "2025-03-04" << 0 << false << index + "(gcrq>? AND gcrq<?)";
+    QTest::addColumn<QString>("search"); // the search of the record table, as a pattern
+    // Month groupings (after the date) that the index hands over in order, without a sort.
+    QTest::addColumn<QList<QStringList>>("inIndexOrder");
+    const QString index = "^SEARCH q USING COVERING INDEX ix_t_qvclgcb_\\w+ ";
+    const QStringList none, direction{"hxmc"}, type{"cxdm"}, cls{"cddm"}, pair{"cddm", "cxdm"};
+    QTest::newRow("one day") << "2025-03-01" << 0 << false << index + "\\(gcrq=\\?\\)$"
+                             << QList<QStringList>{none, direction, cls, pair};
+    QTest::newRow("one day, up")
+        << "2025-03-01" << 0 << true << index + "\\(gcrq=\\?( AND hxmc=\\?)?\\)$"
+        << QList<QStringList>{none, direction, type};
+    // A slot is read through the slot of the window index, never the whole day.
+    QTest::newRow("one day, slot")
+        << "2025-03-01" << 5 << false
+        << "^SEARCH q USING COVERING INDEX ix_t_qvclgcb_window \\(gcrq=\\? AND sddm=\\?\\)$"
+        << QList<QStringList>{none};
+    QTest::newRow("one day, slot, up") << "2025-03-01" << 5 << true
+                                       << "^SEARCH q USING COVERING INDEX ix_t_qvclgcb_window "
+                                          "\\(gcrq=\\? AND sddm=\\? AND hxmc=\\?\\)$"
+                                       << QList<QStringList>{none};
+    QTest::newRow("several days") << "2025-03-04" << 0 << false
+                                  << index + "\\(gcrq>\\? AND gcrq<\\?\\)$"
+                                  << QList<QStringList>{none, cls, pair};
     QTest::newRow("several days, slot")
-        << "2025-03-04" << 5 << true << index + "(gcrq>? AND gcrq<?)";
+        << "2025-03-04" << 5 << true << index + "\\(gcrq>\\? AND gcrq<\\?\\)$"
+        << QList<QStringList>{none};
 }
 
 void TstTaskSelect::usesTheRecordIndex() {
@@ -39,7 +56,9 @@ void TstTaskSelect::usesTheRecordIndex() {
     QFETCH(int, sddm);
     QFETCH(bool, upOnly);
     QFETCH(QString, search);
+    QFETCH(QList<QStringList>, inIndexOrder);
     testing::StatisticsSection s;
+    const QRegularExpression searchPattern(search);
     for (const bool byDate : {true, false}) {
         for (const QStringList& groups : {QStringList{}, QStringList{"cxdm"}, QStringList{"cddm"},
                                           QStringList{"cddm", "cxdm"}, QStringList{"hxmc"}}) {
@@ -48,7 +67,10 @@ void TstTaskSelect::usesTheRecordIndex() {
             QStringList details;
             while (plan.next())
                 details << plan.text("detail");
-            QVERIFY2(details.contains(search), qPrintable(details.join(" | ")));
+            const QString all = details.join(" | ");
+            QVERIFY2(!details.filter(searchPattern).isEmpty(), qPrintable(all));
+            if (byDate && inIndexOrder.contains(groups))
+                QVERIFY2(!details.contains("USE TEMP B-TREE FOR GROUP BY"), qPrintable(all));
         }
     }
 }
