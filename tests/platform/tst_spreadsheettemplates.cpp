@@ -28,9 +28,9 @@ const QString kSurvey[] = {QStringLiteral("综合5地方交通管理部门水上
                            QStringLiteral("综合6部海事管理部门水上交通情况调查基本情况")};
 
 // "D10:L34 C2" -> every cell of the ranges.
-QStringList cells(const QString& spec) {
+QStringList cells(const QString& addresses) {
     QStringList list;
-    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& part : addresses.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList ends = part.split(u':');
         int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
         platform::xlsx::parseCell(ends.first(), &r1, &c1);
