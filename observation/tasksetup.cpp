@@ -4,7 +4,6 @@
 #include "platform/filecopy.h"
 #include "platform/textencoding.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace observation {
@@ -128,21 +127,14 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
 QString findSectionFile(const QString& dataPath, const QString& name) {
     if (name.isEmpty() || !isUsableSectionName(name))
         return {};
-    const QString exact = sectionFile(dataPath, name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-    const QString wanted = name + QStringLiteral(".mdb");
-    const QFileInfoList files = QDir(dataPath).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files)
-        if (file.fileName().compare(wanted, Qt::CaseInsensitive) == 0)
-            return file.filePath();
-    return {};
+    // sectionFile already finds the file whatever its letter case.
+    const QString file = sectionFile(dataPath, name);
+    return QFileInfo(file).isFile() ? file : QString();
 }
 
 void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name) {
-    registry.disconnect();
     const QString target = sectionFile(dataPath, name);
-    if (!platform::copyWholeFile(dataPath + QStringLiteral("Data.dll"), target))
+    if (!platform::copyDatabaseFile(registry, dataPath + QStringLiteral("Data.dll"), target))
         throw DbError(QStringLiteral("无法建立断面数据库“%1”").arg(target));
 }
 
