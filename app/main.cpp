@@ -1,8 +1,8 @@
 // Sevrinta: creates the main window and runs the message loop.
-#include "observation/tfrmmain.h"
-#include "platform/application.h"
-#include "platform/messageboxprompt.h"
+#include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
+#include "platform/windows/application.h"
+#include "platform/windows/messageboxprompt.h"
 
 int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);

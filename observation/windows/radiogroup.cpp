@@ -1,4 +1,4 @@
-#include "observation/radiogroup.h"
+#include "observation/windows/radiogroup.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "observation/recordgridmodel.h"
+#include "observation/windows/recordgridmodel.h"
 
 #include "observation/recordstore.h"
 

@@ -1,7 +1,7 @@
-#include "observation/tfrmabout.h"
+#include "observation/windows/tfrmabout.h"
 
-#include "observation/tfrmabout_picture.h"
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmabout_picture.h"
+#include "observation/windows/tfrmmain.h"
 
 #include <QEvent>
 #include <QLabel>

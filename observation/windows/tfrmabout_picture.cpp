@@ -1,4 +1,4 @@
-#include "observation/tfrmabout_picture.h"
+#include "observation/windows/tfrmabout_picture.h"
 
 #include "platform/settings.h"
 

@@ -1,7 +1,7 @@
-#include "observation/tfrmaboutus.h"
+#include "observation/windows/tfrmaboutus.h"
 
-#include "observation/tfrmabout.h"
-#include "observation/tfrmabout_picture.h"
+#include "observation/windows/tfrmabout.h"
+#include "observation/windows/tfrmabout_picture.h"
 
 #include <QEvent>
 #include <QLabel>

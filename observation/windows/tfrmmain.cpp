@@ -1,12 +1,12 @@
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmmain.h"
 
 #include "observation/operationlog.h"
 #include "observation/sectionregistry.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
-#include "platform/screenadaptation.h"
 #include "platform/settings.h"
 #include "platform/system.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

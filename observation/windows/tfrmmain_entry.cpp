@@ -1,9 +1,9 @@
 // The entry panel of the main window: its fields, the loading of the section's code lists and
 // the keyboard protocol that lets an observer key a ship with digits and Enter alone.
-#include "observation/eventhook.h"
-#include "observation/radiogroup.h"
 #include "observation/sectioninfo.h"
-#include "observation/tfrmmain.h"
+#include "observation/windows/eventhook.h"
+#include "observation/windows/radiogroup.h"
+#include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 

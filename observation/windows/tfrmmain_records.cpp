@@ -1,12 +1,12 @@
 // The record side of the main window: the save of the keyed ship, the record grid of the task
 // with its count, the deletion of a record, the observer update and the end of an entry.
-#include "observation/radiogroup.h"
-#include "observation/recordgridmodel.h"
 #include "observation/recordstore.h"
 #include "observation/sectioninfo.h"
-#include "observation/tfrmmain.h"
-#include "observation/tfrmsetup.h"
-#include "observation/windowdispatch.h"
+#include "observation/windows/radiogroup.h"
+#include "observation/windows/recordgridmodel.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmsetup.h"
+#include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
 

@@ -1,15 +1,15 @@
-#include "observation/tfrmsetup.h"
+#include "observation/windows/tfrmsetup.h"
 
-#include "observation/eventhook.h"
 #include "observation/overlapcheck.h"
 #include "observation/schemastatements.h"
 #include "observation/sectionregistry.h"
 #include "observation/taskrows.h"
-#include "observation/tfrmmain.h"
-#include "observation/tfrmsetupsel.h"
+#include "observation/windows/eventhook.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmsetupsel.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
-#include "platform/screenadaptation.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QApplication>
 #include <QCheckBox>

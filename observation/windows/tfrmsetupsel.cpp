@@ -1,10 +1,10 @@
-#include "observation/tfrmsetupsel.h"
+#include "observation/windows/tfrmsetupsel.h"
 
-#include "observation/eventhook.h"
 #include "observation/tasksetup.h"
-#include "observation/tfrmsetup.h"
+#include "observation/windows/eventhook.h"
+#include "observation/windows/tfrmsetup.h"
 #include "platform/prompt.h"
-#include "platform/screenadaptation.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

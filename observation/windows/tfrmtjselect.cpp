@@ -1,10 +1,10 @@
-#include "observation/tfrmtjselect.h"
+#include "observation/windows/tfrmtjselect.h"
 
 #include "observation/sectionregistry.h"
-#include "observation/tfrmmain.h"
-#include "observation/windowdispatch.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
-#include "platform/screenadaptation.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "observation/windowdispatch.h"
+#include "observation/windows/windowdispatch.h"
 
 #include "platform/prompt.h"
 

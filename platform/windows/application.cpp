@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "platform/windows/application.h"
 
 #include "platform/prompt.h"
 

@@ -1,4 +1,4 @@
-#include "platform/messageboxprompt.h"
+#include "platform/windows/messageboxprompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

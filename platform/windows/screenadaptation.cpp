@@ -1,4 +1,4 @@
-#include "platform/screenadaptation.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QFont>
 #include <QScreen>

@@ -1,8 +1,8 @@
 // The entry panel: keying ships along the Enter chain with digits, the save with its checks,
 // the record grid and its count, deletion, the observer update, the end of an entry and the
 // close query with an entry in progress.
-#include "observation/recordgridmodel.h"
 #include "observation/sectioninfo.h"
+#include "observation/windows/recordgridmodel.h"
 #include "tst_recording_fixture.h"
 
 #include <QAction>

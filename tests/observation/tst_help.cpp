@@ -1,8 +1,8 @@
 // The Help menu: the user manual through the desktop, the maker's home page and the two
 // about boxes with their sizes, colours, texts and closing clicks.
-#include "observation/tfrmabout.h"
-#include "observation/tfrmaboutus.h"
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmabout.h"
+#include "observation/windows/tfrmaboutus.h"
+#include "observation/windows/tfrmmain.h"
 #include "platform/settings.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"

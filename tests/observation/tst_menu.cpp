@@ -1,6 +1,6 @@
 // The main menu: its items, the guards against a running entry and a running Excel, the
 // hidden shortcuts and what each item opens.
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmmain.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 #include "tst_menu_recorder.h"

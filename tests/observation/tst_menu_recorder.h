@@ -4,9 +4,9 @@
 #pragma once
 
 #include "observation/actionguards.h"
-#include "observation/tfrmtjselect.h"
-#include "observation/windowdispatch.h"
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmtjselect.h"
+#include "observation/windows/windowdispatch.h"
 #include "platform/desktop.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"

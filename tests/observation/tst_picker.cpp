@@ -1,7 +1,7 @@
 // The section picker: the list of initialised sections, the last used one preselected, the
 // choice, and the window of each mode opened on the chosen section.
-#include "observation/tfrmmain.h"
-#include "observation/tfrmtjselect.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmtjselect.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 #include "tst_menu_recorder.h"

@@ -2,10 +2,10 @@
 // task setup filled in as an observer would.
 #pragma once
 
-#include "observation/radiogroup.h"
-#include "observation/tfrmmain.h"
-#include "observation/tfrmsetup.h"
-#include "observation/tfrmsetupsel.h"
+#include "observation/windows/radiogroup.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmsetup.h"
+#include "observation/windows/tfrmsetupsel.h"
 #include "platform/database.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"

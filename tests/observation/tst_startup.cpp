@@ -1,6 +1,6 @@
 // The main window's start-up scan of the program folder, its status bar, timers and close.
 #include "observation/sectionregistry.h"
-#include "observation/tfrmmain.h"
+#include "observation/windows/tfrmmain.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 

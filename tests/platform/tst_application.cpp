@@ -1,7 +1,7 @@
 // An error escaping an event handler is shown and the program goes on.
-#include "platform/application.h"
 #include "platform/database.h"
-#include "platform/messageboxprompt.h"
+#include "platform/windows/application.h"
+#include "platform/windows/messageboxprompt.h"
 #include "scriptedprompt.h"
 
 #include <QMessageBox>

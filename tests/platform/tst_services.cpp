@@ -1,7 +1,7 @@
 // The small platform services: GBK byte counts, screen fitting, process test, computer name.
-#include "platform/screenadaptation.h"
 #include "platform/system.h"
 #include "platform/textencoding.h"
+#include "platform/windows/screenadaptation.h"
 
 #include <QDir>
 #include <QFile>
