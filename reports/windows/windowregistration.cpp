@@ -1,0 +1,7 @@
+#include "reports/windows/windowregistration.h"
+
+namespace reports {
+
+void registerWindows() {}
+
+} // namespace reports
