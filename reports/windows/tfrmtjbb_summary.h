@@ -1,0 +1,26 @@
+// Mode 2 of the report dialog: the summary tables 综合1—3 over every initialised section for
+// one month, written by the summary writer with the statistics engine on the section
+// connection, which the run leaves on the last section it visited.
+#pragma once
+
+#include "reports/windows/tfrmtjbb_month.h"
+#include "statistics/statisticsengine.h"
+
+namespace reports {
+
+class SummaryReportMode : public MonthReportMode {
+public:
+    SummaryReportMode();
+    void prepare(TFrmTjbb& dialog) override;
+    bool headerMissing() override;
+
+protected:
+    void fill(platform::Workbook& book, const QString& reportMonth, TFrmTjbb& dialog) override;
+
+private:
+    // Keeps the sets of the last section visited from one run to the next, as long as the
+    // dialog is open.
+    statistics::StatisticsEngine m_engine;
+};
+
+} // namespace reports
