@@ -92,6 +92,10 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     pb0 = new QProgressBar(this);
     pb0->setObjectName(QStringLiteral("pb0"));
     pb0->setTextVisible(false);
+    // The panels keep their place while the bar comes and goes.
+    QSizePolicy keepPlace = pb0->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pb0->setSizePolicy(keepPlace);
     pb0->hide();
     layout->addWidget(pb0);
     layout->addWidget(createPanels(), 1);
@@ -164,23 +168,24 @@ void TFrmTj::createChoiceArea(QLayout* into) {
     }
     rbavg->setChecked(true);
 
-    auto* buttons = new QVBoxLayout;
-    bbtnTJ = new QPushButton(QStringLiteral("开始统计"), this);
+    // The buttons sit under the period lists, so that the window fits a 1024-pixel screen.
+    bbtnTJ = new QPushButton(QStringLiteral("开始统计"), period);
     bbtnTJ->setObjectName(QStringLiteral("bbtnTJ"));
     bbtnTJ->setDefault(true);
-    ckbLast = new QCheckBox(QStringLiteral("显示上次统计结果"), this);
+    ckbLast = new QCheckBox(QStringLiteral("显示上次统计结果"), period);
     ckbLast->setObjectName(QStringLiteral("ckbLast"));
-    bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
+    bbtnCancel = new QPushButton(QStringLiteral("关闭"), period);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
     bbtnCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(bbtnTJ);
     buttons->addWidget(ckbLast);
-    buttons->addWidget(bbtnCancel);
     buttons->addStretch();
+    buttons->addWidget(bbtnCancel);
+    periodLayout->addLayout(buttons, 2, 0, 1, 6);
 
     top->addWidget(period);
     top->addWidget(kinds, 1);
-    top->addLayout(buttons);
     static_cast<QBoxLayout*>(into)->addLayout(top);
 
     connect(bbtnTJ, &QPushButton::clicked, this, &TFrmTj::bbtnTJClick);
