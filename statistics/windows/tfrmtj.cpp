@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -57,29 +56,6 @@ QRadioButton* radio(const QString& name, const QString& caption, QWidget* parent
 }
 
 } // namespace
-
-ResultGrid::ResultGrid(statistics::ResultTableModel* model, QWidget* parent)
-    : QTableView(parent), m_model(model) {
-    setObjectName(statistics::gridName(model->grid()));
-    setModel(model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    const auto& columns = model->columns();
-    for (size_t i = 0; i < columns.size(); ++i)
-        setColumnWidth(int(i), columns[i].width);
-}
-
-int ResultGrid::currentRow() const {
-    if (m_model->rowCount() == 0)
-        return -1;
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() : 0;
-}
 
 TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     : QDialog(parent), m_db(connection ? connection : &FrmMain->ADOConn) {
@@ -398,53 +374,4 @@ void TFrmTj::pendingEventsThrottled() {
     constexpr qint64 kPumpInterval = 15;
     if (QDateTime::currentMSecsSinceEpoch() - m_lastPump >= kPumpInterval)
         pendingEvents();
-}
-
-void TFrmTj::TjOnMonthAVG(const QString& k) {
-    engine().TjOnMonthAVG(k);
-}
-void TFrmTj::TjOnMonthCX(const QString& k) {
-    engine().TjOnMonthCX(k);
-}
-void TFrmTj::TjOnMonthCD(const QString& k) {
-    engine().TjOnMonthCD(k);
-}
-void TFrmTj::TjOnMonthCXCD(const QString& k) {
-    engine().TjOnMonthCXCD(k);
-}
-void TFrmTj::TjOnSddmAVG(const QString& k, int s) {
-    engine().TjOnSddmAVG(k, s);
-}
-void TFrmTj::TjOnSddmCX(const QString& k, int s) {
-    engine().TjOnSddmCX(k, s);
-}
-void TFrmTj::TjOnSddmCD(const QString& k, int s) {
-    engine().TjOnSddmCD(k, s);
-}
-void TFrmTj::TjOnSddmCXCD(const QString& k, int s) {
-    engine().TjOnSddmCXCD(k, s);
-}
-void TFrmTj::TjOnYearAVG(const QString& k) {
-    engine().TjOnYearAVG(k);
-}
-void TFrmTj::TjOnYearCX(const QString& k) {
-    engine().TjOnYearCX(k);
-}
-void TFrmTj::TjOnYearCD(const QString& k) {
-    engine().TjOnYearCD(k);
-}
-void TFrmTj::TjOnYearCXCD(const QString& k) {
-    engine().TjOnYearCXCD(k);
-}
-void TFrmTj::TjOnYearSDAVG(const QString& k, int s) {
-    engine().TjOnYearSDAVG(k, s);
-}
-void TFrmTj::TjOnYearSDCX(const QString& k, int s) {
-    engine().TjOnYearSDCX(k, s);
-}
-void TFrmTj::TjOnYearSDCD(const QString& k, int s) {
-    engine().TjOnYearSDCD(k, s);
-}
-void TFrmTj::TjOnYearSDCXCD(const QString& k, int s) {
-    engine().TjOnYearSDCXCD(k, s);
 }

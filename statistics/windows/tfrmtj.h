@@ -10,16 +10,15 @@
 #include "statistics/resultview.h"
 #include "statistics/runplan.h"
 #include "statistics/statisticsengine.h"
+#include "statistics/windows/resultgrid.h"
 
 #include <QDialog>
-#include <QTableView>
 #include <array>
 #include <memory>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -31,21 +30,6 @@ class DbConnection;
 namespace statistics {
 class ResultTableModel;
 }
-
-// A result grid: whole rows, resizable columns, no row indicator, no editing. Its Tag holds
-// the view code of the view that filled it (0 until one does).
-class ResultGrid : public QTableView {
-    Q_OBJECT
-public:
-    ResultGrid(statistics::ResultTableModel* model, QWidget* parent);
-    int Tag = 0;
-    statistics::ResultTableModel* query() const { return m_model; }
-    // The row the grid's query stands on (-1 when it holds none).
-    int currentRow() const;
-
-private:
-    statistics::ResultTableModel* m_model;
-};
 
 class TFrmTj : public QDialog {
     Q_OBJECT
@@ -64,27 +48,10 @@ public:
     int PieModeSDCD = 1;
 
     platform::DbConnection& connection() const { return *m_db; }
-    // The engine on the section connection with the current sets; its routines let the
+    // The statistics routines on the section connection with the current sets, as the report
+    // dialog and the summary writer call them (engine().TjOnMonthCX(key)); they let the
     // window's pending events run and write the all-ships texts into PavgMonth's boxes.
     statistics::StatisticsEngine& engine();
-
-    // The statistics routines, as the report dialog and the summary writer call them.
-    void TjOnMonthAVG(const QString& yearMonth);
-    void TjOnMonthCX(const QString& yearMonth);
-    void TjOnMonthCD(const QString& yearMonth);
-    void TjOnMonthCXCD(const QString& yearMonth);
-    void TjOnSddmAVG(const QString& yearMonth, int sddm);
-    void TjOnSddmCX(const QString& yearMonth, int sddm);
-    void TjOnSddmCD(const QString& yearMonth, int sddm);
-    void TjOnSddmCXCD(const QString& yearMonth, int sddm);
-    void TjOnYearAVG(const QString& year);
-    void TjOnYearCX(const QString& year);
-    void TjOnYearCD(const QString& year);
-    void TjOnYearCXCD(const QString& year);
-    void TjOnYearSDAVG(const QString& year, int sddm);
-    void TjOnYearSDCX(const QString& year, int sddm);
-    void TjOnYearSDCD(const QString& year, int sddm);
-    void TjOnYearSDCXCD(const QString& year, int sddm);
 
     // Runs a plan's computation (deletes and routines) with this window's progress bar and
     // pending events, holding the run-in-progress state throughout; errors pass on.

@@ -469,9 +469,9 @@ void TstStatisticsWindow::hiddenHostRunsRoutinesAndPlans() {
     host.SectionCxlx = 1;
     host.SectionCdlx = 1;
 
-    host.TjOnMonthCX("2024-05");
+    host.engine().TjOnMonthCX("2024-05");
     QCOMPARE(s.value("tj_avgcx", "avgcx", "cxdm = 12"), 2.5);
-    host.TjOnMonthAVG("2024-05");
+    host.engine().TjOnMonthAVG("2024-05");
     QCOMPARE(host.edtavgThrough->text(), QStringLiteral("2.5"));
     host.runPlan(statistics::buildRunPlan(statistics::Kind::AvgSDCD, statistics::Mode::Month,
                                           "2024", "05", false, statistics::slotCodes(s.db)));
