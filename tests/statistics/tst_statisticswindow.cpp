@@ -189,9 +189,13 @@ void TstStatisticsWindow::everyKindInEveryMode_data() {
     row("sdcx year", "rbavgSDCX", "year", "PavgSDCX", "dbgtj_avgcxSD", 216, 36, slotType);
     row("sdcd month", "rbavgSDCD", "month", "PavgSDCD", "dbgtj_avgcdSD", 120, 20,
         QStringList{"4.286", "1", "4.286", "1", "0", "0"});
+    row("sdcd months", "rbavgSDCD", "months", "PavgSDCD", "dbgtj_avgcdSD", 1440, 500,
+        QStringList{"4.286", "1", "4.286", "1", "0", "0"});
     row("sdcd year", "rbavgSDCD", "year", "PavgSDCD", "dbgtj_avgcdSD", 120, 20,
         QStringList{"4.286", "1", "4.286", "1", "0", "0"});
     row("sdcxcd month", "rbavgSDCXCD", "month", "PavgSDCXCD", "dbgtj_avgcxcdSD", 1080, 180,
+        slotPair);
+    row("sdcxcd months", "rbavgSDCXCD", "months", "PavgSDCXCD", "dbgtj_avgcxcdSD", 12960, 4500,
         slotPair);
     row("sdcxcd year", "rbavgSDCXCD", "year", "PavgSDCXCD", "dbgtj_avgcxcdSD", 1080, 180, slotPair);
 }
