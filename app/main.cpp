@@ -4,10 +4,12 @@
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
 #include "reports/windows/windowregistration.h"
+#include "statistics/windows/windowregistration.h"
 
 int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+    statistics::registerWindows();
     reports::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
