@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/prompt.h"
 #include "reports/windows/tfrmtjbb.h"
+#include "statistics/windows/tfrmtj.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +17,13 @@
 
 namespace reports {
 
+MonthReportMode::MonthReportMode(MonthReport kind)
+    : FrmTj(std::make_unique<TFrmTj>()), m_kind(kind) {}
+
+MonthReportMode::~MonthReportMode() = default;
+
 void MonthReportMode::prepareMonth(TFrmTjbb& d) {
+    FrmTj->PieModeCX = FrmTj->PieModeCD = FrmTj->PieModeSDCX = FrmTj->PieModeSDCD = 1;
     d.cbReportMonth->setCurrentIndex(platform::now().date().month() - 1);
     d.Label7->setText(QStringLiteral("选择报表生成年月"));
     d.cbReportMonth->setVisible(true);

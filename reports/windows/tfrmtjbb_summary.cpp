@@ -6,6 +6,7 @@
 #include "reports/printinfo.h"
 #include "reports/summaryreport.h"
 #include "reports/windows/tfrmtjbb.h"
+#include "statistics/windows/tfrmtj.h"
 
 #include <QComboBox>
 #include <QProgressBar>
@@ -13,10 +14,7 @@
 
 namespace reports {
 
-SummaryReportMode::SummaryReportMode()
-    : MonthReportMode(MonthReport::Summary), m_engine(FrmMain->ADOConn, 1, 1) {
-    m_engine.setPendingEvents(&TFrmTjbb::pumpEvents);
-}
+SummaryReportMode::SummaryReportMode() : MonthReportMode(MonthReport::Summary) {}
 
 void SummaryReportMode::prepare(TFrmTjbb& d) {
     d.BitBtn1->setVisible(true);
@@ -39,9 +37,10 @@ bool SummaryReportMode::headerMissing() {
 
 void SummaryReportMode::fill(platform::Workbook& book, const QString& reportMonth, TFrmTjbb& d) {
     // The writer's 40 steps are spread over the sections, so the bar moves during a long run.
+    statistics::StatisticsEngine& engine = FrmTj->engine();
     const SummaryRun run{FrmMain->AdoConnDatadll,
-                         FrmMain->ADOConn,
-                         m_engine,
+                         FrmTj->connection(),
+                         engine,
                          FrmMain->DataPath,
                          reportMonth,
                          platform::now().date(),
@@ -49,6 +48,15 @@ void SummaryReportMode::fill(platform::Workbook& book, const QString& reportMont
                              d.pb0->setValue(10 + 40 * done / total);
                              TFrmTjbb::pumpEvents();
                          }};
+    // The window keeps the sets of the last section visited, error or not.
+    struct KeepSets {
+        TFrmTj& window;
+        statistics::StatisticsEngine& engine;
+        ~KeepSets() {
+            window.SectionCxlx = engine.sectionCxlx();
+            window.SectionCdlx = engine.sectionCdlx();
+        }
+    } keep{*FrmTj, engine};
     importSummarySheets(book, run);
     d.pb0->setValue(50);
 }

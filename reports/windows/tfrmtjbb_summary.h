@@ -1,10 +1,9 @@
 // Mode 2 of the report dialog: the summary tables 综合1—3 over every initialised section for
-// one month, written by the summary writer with the statistics engine on the section
-// connection, which the run leaves on the last section it visited.
+// one month, written by the summary writer with the hidden window's statistics routines on
+// the section connection, which the run leaves on the last section it visited.
 #pragma once
 
 #include "reports/windows/tfrmtjbb_month.h"
-#include "statistics/statisticsengine.h"
 
 namespace reports {
 
@@ -16,11 +15,6 @@ public:
 
 protected:
     void fill(platform::Workbook& book, const QString& reportMonth, TFrmTjbb& dialog) override;
-
-private:
-    // Keeps the sets of the last section visited from one run to the next, as long as the
-    // dialog is open.
-    statistics::StatisticsEngine m_engine;
 };
 
 } // namespace reports

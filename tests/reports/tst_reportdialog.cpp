@@ -1,11 +1,13 @@
-// The report dialog in its summary mode: what it shows, the checks in their order, the save
-// dialog that chooses only the folder, the replace question, the run state that refuses a
-// second run and closing, errors that end the run cleanly, and the opener of each mode.
+// The report dialog in its summary and annex modes: what it shows, the checks in their order,
+// the save dialog that chooses only the folder, the replace question, the run state that
+// refuses a second run and closing, errors that end the run cleanly, the annex run's passes,
+// and the opener of each mode.
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "platform/desktop.h"
 #include "platform/spreadsheet.h"
 #include "reportfixture.h"
+#include "reports/annexreport.h"
 #include "reports/summaryreport.h"
 #include "reports/windows/tfrmprintinfo.h"
 #include "reports/windows/tfrmtjbb.h"
@@ -34,14 +36,20 @@ struct Fixture {
     QList<int> progress;
     TFrmTjbb* dialog = nullptr;
 
-    explicit Fixture(bool withHeader = true) {
+    explicit Fixture(bool withHeader = true, int tag = 2, bool withTasks = true) {
         folder.addSection("A", testing::sectionInfo(testing::kMainStream, 1, 1));
-        folder.addTask("A", "2024-03-01", 1);
-        folder.addRecords("A", "2024-03-01", QStringLiteral("上水"), 11, 3, 2);
+        if (withTasks) {
+            folder.addTask("A", "2023-07-01", 1);
+            folder.addTask("A", "2024-03-01", 1);
+            folder.addTask("A", "2024-03-02", 1);
+            folder.addRecords("A", "2024-03-01", QStringLiteral("上水"), 11, 3, 2);
+        }
         if (withHeader)
             folder.setPrintInfo("某省航道局", "钱局长", "孙统计", "周填表", "0571-87654321");
         main = std::make_unique<TFrmMain>(folder.path());
         main->FormShow();
+        // As the picker leaves it for the annex tables.
+        main->ADOConn.pointAt(folder.file("A.mdb"));
         reports::registerWindows();
         platform::setDesktopOpener([this](const QUrl& url) {
             opened.append(url);
@@ -49,7 +57,7 @@ struct Fixture {
         });
         dialog = new TFrmTjbb(main.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->Tag = 2;
+        dialog->Tag = tag;
         QObject::connect(dialog->pb0, &QProgressBar::valueChanged,
                          [this](int v) { progress.append(v); });
         dialog->show();
@@ -95,6 +103,9 @@ private slots:
     void errorsEndTheRunCleanly_data();
     void errorsEndTheRunCleanly();
     void runRefusesASecondRunAndClosing();
+    void annexModeShows();
+    void annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType();
+    void annexModeWithoutTasksRefusesUntilAYearIsTyped();
     void openerByMode();
 };
 
@@ -183,8 +194,8 @@ void TestReportDialog::writesIntoTheChosenFolderUnderTheFixedName() {
     QCOMPARE(book.activeSheet(), reports::summaryTitles()[0]);
     book.selectSheet(reports::summaryTitles()[0]);
     QCOMPARE(book.cell(12, QStringLiteral("B")), QVariant(QStringLiteral("A")));
-    // Two records of class 3 (factor 1.0) on the one day of the task.
-    QCOMPARE(book.cell(12, QStringLiteral("E")), QVariant(2.0));
+    // Two records of class 3 (factor 1.0) over the two days of the month's tasks.
+    QCOMPARE(book.cell(12, QStringLiteral("E")), QVariant(1.0));
     QCOMPARE(book.cell(13, QStringLiteral("A")), QVariant(QStringLiteral("单位负责人：钱局长")));
     QCOMPARE(book.cell(6, QStringLiteral("B")),
              QVariant(QStringLiteral("报出日期： 2024年3月5日")));
@@ -303,6 +314,94 @@ void TestReportDialog::runRefusesASecondRunAndClosing() {
     QVERIFY(!f.dialog->running());
 }
 
+void TestReportDialog::annexModeShows() {
+    Fixture f(false, 1);
+    TFrmTjbb* d = f.dialog;
+    QCOMPARE(d->cbReportYear->count(), 2);
+    QCOMPARE(d->cbReportYear->itemText(0), QStringLiteral("2024"));
+    QCOMPARE(d->cbReportYear->itemText(1), QStringLiteral("2023"));
+    QCOMPARE(d->cbReportYear->currentText(), QStringLiteral("2024"));
+    QCOMPARE(d->cbReportMonth->currentText(), QStringLiteral("03"));
+    QCOMPARE(d->Label7->text(), QStringLiteral("选择报表生成年月"));
+    QVERIFY(!d->BitBtn1->isVisible());
+}
+
+// No header is needed; the three tables are rebuilt whole day and per slot, tj_avg is left
+// alone; the main-stream sheets 附表1, 2 and 5 are filled, the others keep the template's.
+void TestReportDialog::annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType() {
+    Fixture f(false, 1);
+    platform::DbConnection& db = f.main->ADOConn;
+    db.exec("insert into tj_avg (YearMonth, sddm, avgThrough) values ('2024-03', 0, 99)");
+    db.exec("insert into tj_avgcxcd (YearMonth, sddm, cddm, cxdm, avgUpcxcd) values "
+            "('2024-03', 5, 3, 11, 99)");
+    const QString output = QStringLiteral("2024-03报表制度附表1—6.xlsx");
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xls"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(f.newFiles(), QStringList{output});
+    QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(f.folder.file(output))});
+    QCOMPARE(f.progress.last(), 120);
+    QVERIFY(!f.dialog->pb0->isVisible());
+    QVERIFY(!f.dialog->running());
+
+    const auto count = [&db](const QString& sql) {
+        platform::DbQuery q(db, sql);
+        q.next();
+        return q.integer(0);
+    };
+    QCOMPARE(count("select count(*) from tj_avg where avgThrough = 99"), 1);
+    QCOMPARE(count("select count(*) from tj_avgcxcd where avgUpcxcd = 99"), 0);
+    for (const char* table : {"tj_avgcx", "tj_avgcd", "tj_avgcxcd"}) {
+        const QString t = QString::fromLatin1(table);
+        QVERIFY(count("select count(*) from " + t + " where YearMonth = '2024-03' and sddm = 24") >
+                0);
+        QVERIFY(count("select count(*) from " + t + " where YearMonth = '2024-03' and sddm = 0") >
+                0);
+    }
+
+    // Two records of type 11, class 3 (factor 1.0), in slot 3 of the first of two days.
+    platform::Workbook book = platform::Workbook::openTemplate(f.folder.file(output));
+    QCOMPARE(book.activeSheet(), reports::annexTitles()[0]);
+    const struct {
+        int sheet;
+        int row;
+        const char* column;
+        QVariant value;
+    } cells[] = {
+        {0, 2, "I", QStringLiteral("2024-03")},
+        {0, 10, "D", 1.0},
+        {0, 13, "D", 1.0},
+        {0, 14, "D", 0.0},
+        {0, 10, "N", 0.0},
+        {1, 9, "G", 1.0},
+        {1, 12, "G", 1.0},
+        {4, 15, "F", 1.0},
+        {4, 13, "F", 0.0},
+        {2, 3, "G", {}},
+        {2, 9, "E", {}},
+        {3, 2, "G", {}},
+        {5, 13, "F", {}},
+        {0, 35, "T", QStringLiteral("2024年3月5日")},
+    };
+    for (const auto& c : cells) {
+        book.selectSheet(reports::annexTitles()[c.sheet]);
+        QCOMPARE(book.cell(c.row, QString::fromLatin1(c.column)), c.value);
+    }
+}
+
+void TestReportDialog::annexModeWithoutTasksRefusesUntilAYearIsTyped() {
+    Fixture f(false, 1, false);
+    QCOMPARE(f.dialog->cbReportYear->count(), 0);
+    QCOMPARE(f.dialog->cbReportYear->currentText(), QString());
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList{"您填写的年份不对"});
+    f.dialog->cbReportYear->setEditText(QStringLiteral("2024"));
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList{"您填写的年份不对"});
+    QCOMPARE(f.newFiles(), QStringList{QStringLiteral("2024-03报表制度附表1—6.xlsx")});
+}
+
 void TestReportDialog::openerByMode() {
     Fixture f;
     QStringList seen;
@@ -312,10 +411,11 @@ void TestReportDialog::openerByMode() {
         seen << QStringLiteral("%1 %2").arg(d->Tag).arg(d->cbReportYear->count());
     });
     observation::open(observation::Window::ReportDialog, {f.main.get(), 2});
-    QCOMPARE(seen, QStringList{"2 34"});
+    observation::open(observation::Window::ReportDialog, {f.main.get(), 1, "A"});
+    QCOMPARE(seen, (QStringList{"2 34", "1 2"}));
     // The survey tables have no mode here yet.
     observation::open(observation::Window::ReportDialog, {f.main.get(), 3});
-    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.size(), 2);
     QCOMPARE(f.shown(), QStringList{observation::kNotYetProvided});
 }
 
