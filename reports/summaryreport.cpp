@@ -145,7 +145,11 @@ std::vector<int> importSummarySheets(platform::Workbook& book, const SummaryRun&
             observation::readSectionInfo(run.section);
         if (info)
             run.engine.setSectionSets(info->cxlx, info->cdlx);
-        recomputeMonth(run);
+        const auto rebuild = [&run] { recomputeMonth(run); };
+        if (run.aroundStatistics)
+            run.aroundStatistics(rebuild);
+        else
+            rebuild();
         const QString type = info ? info->Hldmmc : QString();
         for (std::size_t s = 0; s < layouts().size(); ++s) {
             const SummaryLayout& l = layouts()[s];
