@@ -20,6 +20,7 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("生成统计报表"));
     resize(446, 250);
     auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
     Label7 = new QLabel(this);
     Label7->setObjectName(QStringLiteral("Label7"));
     layout->addWidget(Label7);
