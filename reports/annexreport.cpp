@@ -106,12 +106,7 @@ const std::vector<AnnexLayout>& layouts() {
 } // namespace
 
 const QStringList& annexTitles() {
-    static const QStringList titles = [] {
-        QStringList list;
-        for (const AnnexLayout& l : layouts())
-            list << l.title;
-        return list;
-    }();
+    static const QStringList titles = titlesOf(layouts());
     return titles;
 }
 
@@ -140,10 +135,8 @@ std::optional<SheetCells> annexCells(int annex, const std::optional<observation:
     const QString values[] = {yearMonth,      section.Lrdw,         section.Dmmc,  section.Dmkd,
                               section.Dmhdlc, section.dwfzr,        section.tjfzr, section.Lrr,
                               section.Lxdh,   reportDateText(today)};
-    for (int i = 0; i < l.header.size(); ++i) {
-        const QString& address = l.header[i];
-        cells.push_back({address.mid(1).toInt(), address.left(1), values[i]});
-    }
+    for (int i = 0; i < l.header.size(); ++i)
+        cells.push_back(cellAt(l.header[i], values[i]));
     for (int r = l.firstRow; r <= l.lastRow; ++r) {
         std::vector<StatRow> ofRow;
         for (const StatRow& s : rows)

@@ -8,6 +8,10 @@ void writeCells(platform::Workbook& book, const SheetCells& cells) {
         book.setCell(c.row, c.column, c.value);
 }
 
+Cell cellAt(const QString& address, const QVariant& value) {
+    return {address.mid(1).toInt(), address.left(1), value};
+}
+
 QString reportDateText(const QDate& today) {
     return QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day());
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct Cell {
 };
 
 using SheetCells = std::vector<Cell>;
+
+// A cell given in A1 form with a one-letter column, "G3".
+Cell cellAt(const QString& address, const QVariant& value);
+
+// The titles of a list of sheet layouts, in their order.
+template <class Layouts> QStringList titlesOf(const Layouts& layouts) {
+    QStringList titles;
+    for (const auto& l : layouts)
+        titles << l.title;
+    return titles;
+}
 
 // Writes the cells into the selected sheet of the workbook.
 void writeCells(platform::Workbook& book, const SheetCells& cells);

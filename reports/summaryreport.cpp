@@ -98,12 +98,7 @@ QStringList initialisedSections(platform::DbConnection& registry) {
 } // namespace
 
 const QStringList& summaryTitles() {
-    static const QStringList titles = [] {
-        QStringList list;
-        for (const SummaryLayout& l : layouts())
-            list << l.title;
-        return list;
-    }();
+    static const QStringList titles = titlesOf(layouts());
     return titles;
 }
 
@@ -112,7 +107,7 @@ SheetCells summaryRowCells(int sheet, int counter, const QString& section,
                            const QDate& today) {
     const SummaryLayout& l = layouts().at(std::size_t(sheet));
     SheetCells cells{
-        {l.monthCell.mid(1).toInt(), l.monthCell.left(1), yearMonth},
+        cellAt(l.monthCell, yearMonth),
         {6, QStringLiteral("B"), QStringLiteral("报出日期： ") + reportDateText(today)},
         {l.dataRow, QStringLiteral("A"), counter},
         {l.dataRow, QStringLiteral("B"), section},
