@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,7 +63,8 @@ TFrmLuru::TFrmLuru(const QString& dataPath, QWidget* parent)
     setModal(true);
     createFields();
     connectFields();
-    resize(1024, 700);
+    if (const QScreen* screen = this->screen())
+        resize(screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -159,6 +161,14 @@ void TFrmLuru::connectFields() {
             m_fields[i], [next] { return next; }, accept);
     }
     connect(dbgjtzhtj, &QTableWidget::cellClicked, this, [this] { dbgjtzhtjCellClick(); });
+    // Enter in the grid shows its row; it must not reach the dialog's default button (保存).
+    observation::onEvents(dbgjtzhtj, [this](QEvent* e) {
+        if (e->type() != QEvent::KeyPress ||
+            observation::keyKind(static_cast<QKeyEvent*>(e)) != observation::KeyKind::Enter)
+            return false;
+        dbgjtzhtjCellClick();
+        return true;
+    });
     // Moving through the grid with the keys shows the rows as clicking does; a reload, which
     // puts the current row back on the first, leaves the fields alone.
     connect(dbgjtzhtj, &QTableWidget::currentCellChanged, this, [this] {
@@ -205,6 +215,7 @@ void TFrmLuru::FormShow() {
     lbjgdm->setText(maritime ? QStringLiteral("机构代码（８位）：")
                              : QStringLiteral("行政区划代码："));
     loadGrid();
+    edtnf->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmLuru::loadGrid() {
@@ -221,6 +232,7 @@ void TFrmLuru::loadGrid() {
     for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < reports::kSurveyFieldCount; ++c)
             dbgjtzhtj->setItem(r, c, new QTableWidgetItem(m_rows[r].text(SurveyField(c))));
+    dbgjtzhtj->resizeColumnsToContents();
     if (!m_rows.isEmpty())
         dbgjtzhtj->setCurrentCell(0, 0);
 }

@@ -99,6 +99,7 @@ private slots:
     void refusalsNameTheFieldAndStoreNothing();
     void failedSaveKeepsFieldsAndTable();
     void existingYearAndUnitIsUpdated();
+    void enterInTheGridShowsTheRowAndSavesNothing();
     void deleteAsksAndFollowsTheFirstRow();
     void deletingTheLastRowEmptiesTheFields();
     void menuOpensTheWindowWithItsTag();
@@ -247,6 +248,19 @@ void TestLuru::existingYearAndUnitIsUpdated() {
     QCOMPARE(f.w().dbgjtzhtj->currentRow(), 0);
     f.click(1);
     QCOMPARE(f.w().edtlxsyh->text(), QStringLiteral("9"));
+}
+
+void TestLuru::enterInTheGridShowsTheRowAndSavesNothing() {
+    Fixture f(1, {insert("2007", "A", false, 1), insert("2008", "B", false, 2)});
+    QCOMPARE(f.w().focusWidget(), f.w().edtnf);
+    f.w().dbgjtzhtj->setFocus();
+    f.w().dbgjtzhtj->setCurrentCell(1, 0);
+    f.fill(kGood);
+    QTest::keyClick(f.w().dbgjtzhtj, Qt::Key_Return);
+    QCOMPARE(f.w().edttbdw->text(), QStringLiteral("B"));
+    QCOMPARE(f.w().edtlxsyh->text(), QStringLiteral("2"));
+    QCOMPARE(f.stored(), (QStringList{"2007 A 1 0 1", "2008 B 2 0 1"}));
+    QCOMPARE(f.prompt->messages.size(), 0);
 }
 
 void TestLuru::deleteAsksAndFollowsTheFirstRow() {
