@@ -91,7 +91,8 @@ void fill(platform::Workbook& book, const SurveySheet& sheet) {
         book.setCell(c.row, c.column, c.value);
 }
 
-// Saves under a temporary name in the target's folder, then renames over the target.
+// Saves under a temporary name in the target's folder, then renames over the target. The
+// temporary file is private; the report gets the permissions of a file the user saves.
 void saveReplacing(platform::Workbook& book, const QString& target) {
     QString temporary;
     {
@@ -104,6 +105,9 @@ void saveReplacing(platform::Workbook& book, const QString& target) {
     }
     try {
         book.saveAs(temporary);
+        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                             QFile::WriteUser | QFile::ReadGroup |
+                                             QFile::ReadOther);
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
                                 std::filesystem::path(QFile::encodeName(target).toStdString()));
     } catch (const platform::SpreadsheetError& e) {

@@ -275,6 +275,8 @@ void TestSurveyTables::existingFileIsReplacedWithoutLeftovers() {
         old.write("old report");
     }
     QCOMPARE(reports::writeSurveyTables(zhtj, "2010", folder.path(), folder.file("out/")), target);
+    // Readable by others as any file the user saves, not private as a temporary file.
+    QVERIFY(QFile::permissions(target).testFlag(QFile::ReadOther));
     QCOMPARE(QDir(folder.file(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("2010综合报表5—6.xlsx")});
     platform::Workbook book = platform::Workbook::openTemplate(target);
