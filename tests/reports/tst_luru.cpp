@@ -102,6 +102,7 @@ private slots:
     void enterInTheGridShowsTheRowAndSavesNothing();
     void deleteAsksAndFollowsTheFirstRow();
     void deletingTheLastRowEmptiesTheFields();
+    void missingSummaryDatabaseIsReportedAndNeverCreated();
     void menuOpensTheWindowWithItsTag();
 };
 
@@ -301,6 +302,25 @@ void TestLuru::deletingTheLastRowEmptiesTheFields() {
     f.prompt->messages.clear();
     f.w().bbtnDelete->click();
     QCOMPARE(f.prompt->messages.size(), 0);
+}
+
+void TestLuru::missingSummaryDatabaseIsReportedAndNeverCreated() {
+    testing::ProgramFolder folder(false);
+    testing::PromptScope prompt;
+    TFrmLuru window(folder.path());
+    window.Tag = 1;
+    window.show();
+    QCOMPARE(prompt->messages.size(), 1);
+    QCOMPARE(prompt->messages[0].kind, testing::PromptMessage::Error);
+    QVERIFY2(prompt->last().startsWith(QStringLiteral("综合统计数据读取失败")),
+             qPrintable(prompt->last()));
+    QCOMPARE(window.dbgjtzhtj->rowCount(), 0);
+    for (int i = 0; i < kGood.size(); ++i)
+        window.setFieldText(SurveyField(i), kGood[i]);
+    window.bbtnSave->click();
+    QCOMPARE(prompt->messages.size(), 2);
+    QVERIFY2(prompt->last().startsWith(QStringLiteral("数据保存失败")), qPrintable(prompt->last()));
+    QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("zhtj.mdb"))));
 }
 
 void TestLuru::menuOpensTheWindowWithItsTag() {

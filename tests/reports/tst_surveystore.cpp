@@ -79,6 +79,11 @@ void TestSurveyStore::insertsAndReadsBackAwkwardUnits() {
     QCOMPARE(type.text(0), QStringLiteral("real"));
     QCOMPARE(type.text(1), QStringLiteral("real"));
 
+    QCOMPARE(reports::saveSurveyRow(f.zhtj, row(SurveyKind::Maritime, "2007", unit, 6)),
+             reports::SurveySave::Updated);
+    QCOMPARE(reports::readSurveyRows(f.zhtj, SurveyKind::Maritime)[0][SurveyField::lxsyh],
+             QVariant(6.0));
+    QCOMPARE(reports::readSurveyYear(f.zhtj, "2007")[0].text(SurveyField::tbdw), unit);
     QVERIFY(reports::deleteSurveyRow(f.zhtj, "2007", unit));
     QCOMPARE(f.count(), 0);
 }
