@@ -1,4 +1,5 @@
 // Sevrinta: creates the main window and runs the message loop.
+#include "exchange/windows/windowregistration.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+    exchange::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
