@@ -79,6 +79,10 @@ void exportSection(ExchangeContext& c, const ExportChoice& choice, const QString
     const QString copy = c.workFolder + name + choice.year + choice.month + QStringLiteral(".mdb");
     copyOrFail(c.section, file, copy);
     c.exchange.pointAt(copy);
+    // The copy is scratch: a failure starts the export again from the section database, so
+    // the pruning needs neither a rollback journal nor waits for the disk.
+    c.exchange.exec(QStringLiteral("pragma journal_mode = off"));
+    c.exchange.exec(QStringLiteral("pragma synchronous = off"));
     {
         platform::DbTransaction prune(c.exchange);
         for (const TaskWindow& task : monthTasks(c.exchange, monthText, false)) {

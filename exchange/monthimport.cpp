@@ -18,9 +18,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace exchange {
 
@@ -48,6 +50,59 @@ public:
 
 private:
     QSqlQuery m_query;
+};
+
+// The local connection's handle, for statements run many times over.
+sqlite3* handleOf(DbConnection& db) {
+    const QVariant handle = db.database().driver()->handle();
+    auto* sqlite = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    if (!sqlite)
+        throw DbError(QStringLiteral("数据库连接无效"));
+    return sqlite;
+}
+
+// An insert prepared once whose values are copied from a row of another statement.
+class RawInserter {
+public:
+    RawInserter(DbConnection& db, const QString& sql) : m_db(handleOf(db)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~RawInserter() { sqlite3_finalize(m_stmt); }
+    RawInserter(const RawInserter&) = delete;
+    RawInserter& operator=(const RawInserter&) = delete;
+
+    void copy(sqlite3_stmt* row) {
+        const int n = sqlite3_bind_parameter_count(m_stmt);
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(m_stmt, i + 1, sqlite3_column_value(row, i));
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const QStringList kIntegerRecordColumns = {"sddm", "cxdm", "cddm", "hlbh"};
+
+// A task window with its dates as UTF-8 bytes, tested against record dates as they are read.
+struct ByteWindow {
+    QByteArray startDate;
+    int startSlot;
+    QByteArray endDate;
+    int endSlot;
+    bool holds(QByteArrayView gcrq, int sddm) const {
+        const int toStart = gcrq.compare(startDate);
+        const int toEnd = gcrq.compare(endDate);
+        return ((toStart == 0 && sddm >= startSlot) || toStart > 0) &&
+               ((toEnd == 0 && sddm <= endSlot) || toEnd < 0);
+    }
 };
 
 QString text(const QVariant& v) {
@@ -121,21 +176,29 @@ void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
     }
     if (inserted.isEmpty())
         return;
-    const QStringList columns = receivedRecordColumns();
-    Inserter insertRecord(local, QStringLiteral("insert into t_qvclgcb (%1) values (%2)")
-                                     .arg(columnList(columns), placeholders(columns.size())));
-    received.select(
-        QStringLiteral("select %1 from t_qvclgcb order by sn").arg(columnList(columns)),
-        [&](const QVariantList& r) {
-            const QString gcrq = text(r[1]);
-            const int sddm = r[2].toInt();
-            const bool belongs = std::any_of(inserted.begin(), inserted.end(), [&](auto& w) {
-                return observation::inTaskWindow(w, gcrq, sddm);
-            });
-            if (!belongs)
-                return;
-            insertRecord.run({text(r[0]), gcrq, sddm, text(r[3]), r[4].toInt(), r[5].toInt(),
-                              text(r[6]), text(r[7]), text(r[8]), text(r[9]), r[10].toInt()});
+    // Records come by the ten thousand: they are copied statement to statement, with the
+    // received values cast to the column types in the select.
+    QStringList casts;
+    for (const QString& column : receivedRecordColumns())
+        casts.append(kIntegerRecordColumns.contains(column)
+                         ? QStringLiteral("coalesce(cast(%1 as integer), 0)").arg(column)
+                         : QStringLiteral("coalesce(cast(%1 as text), '')").arg(column));
+    RawInserter insertRecord(
+        local, QStringLiteral("insert into t_qvclgcb (%1) values (%2)")
+                   .arg(columnList(receivedRecordColumns()), placeholders(casts.size())));
+    QList<ByteWindow> windows;
+    for (const TaskWindow& w : inserted)
+        windows.append({w.startDate.toUtf8(), w.startSlot, w.endDate.toUtf8(), w.endSlot});
+    received.selectRaw(
+        QStringLiteral("select %1 from t_qvclgcb order by sn")
+            .arg(casts.join(QStringLiteral(", "))),
+        [&](sqlite3_stmt* row) {
+            const QByteArrayView gcrq(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                                      sqlite3_column_bytes(row, 1));
+            const int sddm = sqlite3_column_int(row, 2);
+            if (std::any_of(windows.begin(), windows.end(),
+                            [&](const ByteWindow& w) { return w.holds(gcrq, sddm); }))
+                insertRecord.copy(row);
         });
 }
 

@@ -111,13 +111,8 @@ bool ReceivedDatabase::hasColumns(const QString& table, const QStringList& colum
 
 void ReceivedDatabase::select(const QString& sql,
                               const std::function<void(const QVariantList&)>& row) {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
     QVariantList values;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    selectRaw(sql, [&](sqlite3_stmt* stmt) {
         const int n = sqlite3_column_count(stmt);
         values.resize(n);
         for (int i = 0; i < n; ++i) {
@@ -138,6 +133,22 @@ void ReceivedDatabase::select(const QString& sql,
             }
         }
         row(values);
+    });
+}
+
+void ReceivedDatabase::selectRaw(const QString& sql,
+                                 const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    int rc;
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
     }
     const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_finalize(stmt);

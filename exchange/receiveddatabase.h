@@ -9,6 +9,7 @@
 #include <functional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace exchange {
 
@@ -29,6 +30,8 @@ public:
     bool hasColumns(const QString& table, const QStringList& columns);
     // Runs a select and hands each row to `row`; NULL arrives as an invalid QVariant.
     void select(const QString& sql, const std::function<void(const QVariantList&)>& row);
+    // The same with the statement itself, for copying many rows without conversions.
+    void selectRaw(const QString& sql, const std::function<void(sqlite3_stmt*)>& row);
 
 private:
     [[noreturn]] void fail(const QString& why) const;

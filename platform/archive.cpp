@@ -150,7 +150,8 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
     const QByteArray pass = password.toUtf8();
     const QByteArray target = QFile::encodeName(temporary);
     if (archive_write_set_format_zip(a.get()) != ARCHIVE_OK ||
-        archive_write_set_options(a.get(), "zip:encryption=aes256,zip:hdrcharset=UTF-8") !=
+        archive_write_set_options(
+            a.get(), "zip:encryption=aes256,zip:hdrcharset=UTF-8,zip:compression-level=1") !=
             ARCHIVE_OK ||
         archive_write_set_passphrase(a.get(), pass.constData()) != ARCHIVE_OK ||
         archive_write_open_filename(a.get(), target.constData()) != ARCHIVE_OK)
