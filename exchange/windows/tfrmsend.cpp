@@ -38,9 +38,12 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
     for (int i = from; i <= to; ++i)
         box->addItem(QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0')));
     box->lineEdit()->setMaxLength(digits);
+    // A typed "1" stays "1" instead of being completed to the first item "10".
+    box->setCompleter(nullptr);
     box->setGeometry(left, 0, width, 22);
-    // Only digits and backspace reach the field.
-    observation::onEvents(box->lineEdit(), [](QEvent* e) {
+    // Only digits and backspace reach the field. The box passes its keys on to its line edit
+    // without that edit's filters, so both are filtered.
+    const auto digitsOnly = [](QEvent* e) {
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
@@ -52,7 +55,9 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
         default:
             return false;
         }
-    });
+    };
+    observation::onEvents(box, digitsOnly);
+    observation::onEvents(box->lineEdit(), digitsOnly);
     return box;
 }
 } // namespace
@@ -111,6 +116,13 @@ void TFrmSend::FormCreate() {
         sectionBoxes.append(box);
     }
     layOut(int(names.size()));
+    // Tab runs through the boxes in their order on the screen, then the month and the buttons.
+    QList<QWidget*> chain{ckbzhtj};
+    for (QCheckBox* box : sectionBoxes)
+        chain.append(box);
+    chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     const QDate today = platform::now().date();
     edtYear->setEditText(QString::number(today.year()));
     edtMonth->setEditText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));

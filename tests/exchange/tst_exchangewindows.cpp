@@ -82,13 +82,18 @@ private slots:
     void onlyDigitsInYearAndMonth() {
         Installation office;
         TFrmSend send(office.main.get());
+        // Keys go to the box as they do when the user tabs into it.
+        QTest::keyClicks(send.edtYear, " ");
+        QCOMPARE(send.edtYear->currentText(), QStringLiteral("2006"));
         send.edtYear->setEditText({});
-        QTest::keyClicks(send.edtYear->lineEdit(), "2a0-0.7x9");
+        QTest::keyClicks(send.edtYear, "2a0- 0.7x9");
         QCOMPARE(send.edtYear->currentText(), QStringLiteral("2007"));
         send.edtMonth->setEditText({});
-        QTest::keyClicks(send.edtMonth->lineEdit(), "b1 2");
+        QTest::keyClicks(send.edtMonth, "1"); // not completed to the item "10"
+        QCOMPARE(send.edtMonth->currentText(), QStringLiteral("1"));
+        QTest::keyClicks(send.edtMonth, "b 2");
         QCOMPARE(send.edtMonth->currentText(), QStringLiteral("12"));
-        QTest::keyClick(send.edtMonth->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(send.edtMonth, Qt::Key_Backspace);
         QCOMPARE(send.edtMonth->currentText(), QStringLiteral("1"));
     }
 
