@@ -90,6 +90,18 @@ void ReceivedDatabase::check(ReceivedKind kind) {
                              : hasColumns("jtzhtj", receivedSurveyColumns());
     if (!columns)
         fail(QStringLiteral("数据表缺少字段"));
+    if (kind == ReceivedKind::Section) {
+        // Task rows decide which records are merged and feed the overlap check.
+        const QString date = QStringLiteral("'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
+        int badTasks = 0;
+        select(QStringLiteral("select count(*) from t_gcdatetime where not (StartDate glob %1 and "
+                              "EndDate glob %1 and StartTime between 1 and 24 and EndTime "
+                              "between 1 and 24 and tjDate between 0 and 31)")
+                   .arg(date),
+               [&](const QVariantList& r) { badTasks = r.value(0).toInt(); });
+        if (badTasks > 0)
+            fail(QStringLiteral("观测任务数据有误"));
+    }
 }
 
 bool ReceivedDatabase::hasColumns(const QString& table, const QStringList& columns) {

@@ -29,7 +29,7 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
                        const QString& password);
 
 struct ExtractLimits {
-    int maxMembers = 64;
+    int maxMembers = 1000;
     qint64 maxMemberBytes = qint64(1) << 30;
     qint64 maxTotalBytes = qint64(4) << 30;
 };

@@ -150,6 +150,11 @@ private slots:
                                     "from t_qvclgcb; end")},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
             << kDbMessage;
+        QTest::newRow("received task of negative length")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     alteredSection("update t_gcdatetime set tjDate = -1")},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage;
         QTest::newRow("summary file that is a section")
             << raw({{"QvTemp/zhtj.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
             << kDbMessage;
