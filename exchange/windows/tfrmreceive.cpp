@@ -1,10 +1,8 @@
 #include "exchange/windows/tfrmreceive.h"
 
 #include "exchange/monthimport.h"
-#include "exchange/workfolder.h"
-#include "observation/windows/tfrmmain.h"
+#include "exchange/windows/mainwindowcontext.h"
 #include "platform/prompt.h"
-#include "platform/settings.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QFileInfo>
@@ -20,7 +18,7 @@ TFrmReceive::TFrmReceive(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmReceive::FormCreate() {
-    resize(365 - 8, 173 - 34);
+    exchange::setOuterSize(this, 365, 173);
     platform::adaptToScreen(this, false);
     BitBtn1 = new QPushButton(QStringLiteral("选择要导入的数据文件"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -55,14 +53,7 @@ void TFrmReceive::BitBtn1Click() {
 void TFrmReceive::bbtnTransClick() {
     if (Label1->text().isEmpty())
         return;
-    exchange::ExchangeContext c{FrmMain->ADOConn,
-                                FrmMain->AdoConnDatadll,
-                                FrmMain->ADOConnZHTJ,
-                                FrmMain->adoyyyymm,
-                                FrmMain->DataPath,
-                                exchange::workFolder(),
-                                platform::archivePassword(),
-                                TFrmMain::macName()};
+    exchange::ExchangeContext c = exchange::mainWindowContext();
     exchange::ImportProgress progress;
     // The import handles no input while it runs, so the bar is painted at once.
     progress.started = [this](int maximum) {

@@ -1,12 +1,12 @@
 #include "exchange/windows/tfrmsend.h"
 
 #include "exchange/monthexport.h"
+#include "exchange/windows/mainwindowcontext.h"
 #include "exchange/workfolder.h"
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
-#include "platform/settings.h"
 #include "platform/textencoding.h"
 #include "platform/windows/screenadaptation.h"
 
@@ -18,10 +18,6 @@
 #include <QPushButton>
 
 namespace {
-// Window sizes are outer sizes of the old layout; the frame takes about this much.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 34;
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -70,7 +66,7 @@ TFrmSend::TFrmSend(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmSend::FormCreate() {
-    resize(291 - kFrameWidth, 215 - kFrameHeight);
+    exchange::setOuterSize(this, 291, 215);
     platform::adaptToScreen(this, false);
     Label3 = label(this, "Label3", QStringLiteral("综合统计数据库："), 24, 8);
     ckbzhtj = new QCheckBox(exchange::kSummaryCaption, this);
@@ -152,18 +148,7 @@ void TFrmSend::layOut(int n) {
     const int width = n == 1 ? 270 : n == 2 ? 500 : 770;
     bbtnSave->move(saveLeft, label2Top + 70);
     bbtnCancel->move(saveLeft + bbtnSave->width() + 30, label2Top + 70);
-    resize(width - kFrameWidth, bbtnSave->y() + bbtnSave->height() + 60 - kFrameHeight);
-}
-
-exchange::ExchangeContext TFrmSend::context() {
-    return {FrmMain->ADOConn,
-            FrmMain->AdoConnDatadll,
-            FrmMain->ADOConnZHTJ,
-            FrmMain->adoyyyymm,
-            FrmMain->DataPath,
-            exchange::workFolder(),
-            platform::archivePassword(),
-            TFrmMain::macName()};
+    exchange::setOuterSize(this, width, bbtnSave->y() + bbtnSave->height() + 60);
 }
 
 void TFrmSend::bbtnSaveClick() {
@@ -171,7 +156,7 @@ void TFrmSend::bbtnSaveClick() {
         platform::prompt().information(kExportBusyMessage);
         return;
     }
-    exchange::ExchangeContext c = context();
+    exchange::ExchangeContext c = exchange::mainWindowContext();
     exchange::ExportChoice choice;
     QString chosen;
     try {

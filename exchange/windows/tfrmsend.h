@@ -40,7 +40,6 @@ protected:
 private:
     void FormCreate();
     void layOut(int sections);
-    exchange::ExchangeContext context();
 };
 
 inline const QString kExportBusyMessage = QStringLiteral("有其他导出操作正在进行，请稍候");
