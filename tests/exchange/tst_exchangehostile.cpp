@@ -51,20 +51,18 @@ class TestExchangeHostile : public QObject {
         testing::writeRawZip(path, members, testing::kExchangePassword, encryption);
         return path;
     }
-    QString bytes(const QByteArray& data) {
-        const QString path = m_dir.filePath(QStringLiteral("b%1.zip").arg(++m_serial));
+    // A file of the given bytes, under a fresh name with the extension.
+    QString bytes(const QByteArray& data, const QString& extension = QStringLiteral("zip")) {
+        const QString path =
+            m_dir.filePath(QStringLiteral("b%1.%2").arg(++m_serial).arg(extension));
         QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            qFatal("cannot write %s", qPrintable(path));
         return path;
     }
     // The good month copy with a statement run on it.
     QByteArray alteredSection(const QString& sql) {
-        const QString path = m_dir.filePath(QStringLiteral("s%1.mdb").arg(++m_serial));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(m_section);
-        f.close();
+        const QString path = bytes(m_section, QStringLiteral("mdb"));
         {
             platform::DbConnection db(QStringLiteral("alter"));
             db.pointAt(path);
