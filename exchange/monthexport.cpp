@@ -148,7 +148,13 @@ QString noMonthDataQuestion(const QString& section) {
            QStringLiteral(" 没有该月数据，是否继续导出操作？");
 }
 
-ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QString& archivePath) {
+ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QString& archivePath,
+                    const std::function<void()>& beforeError) {
+    const auto report = [&](const QString& text) {
+        if (beforeError)
+            beforeError();
+        platform::prompt().error(text);
+    };
     try {
         Manifest manifest;
         manifest.date = choice.monthText();
@@ -175,11 +181,11 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
         platform::writeProtectedZip(archivePath, members, c.password);
         return ExportEnd::Done;
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("上报数据时数据库出错：") + e.text());
+        report(QStringLiteral("上报数据时数据库出错：") + e.text());
     } catch (const platform::ArchiveError& e) {
-        platform::prompt().error(QStringLiteral("上报数据时出错：") + e.text());
+        report(QStringLiteral("上报数据时出错：") + e.text());
     } catch (const ExchangeError& e) {
-        platform::prompt().error(QStringLiteral("上报数据时出错：") + e.text());
+        report(QStringLiteral("上报数据时出错：") + e.text());
     }
     return ExportEnd::Failed;
 }

@@ -38,9 +38,10 @@ QString noMonthDataQuestion(const QString& section);
 
 enum class ExportEnd { Done, Stopped, Failed };
 
-// Builds the members and the archive; asks its questions and shows its errors itself.
+// Builds the members and the archive; asks its questions and shows its errors itself, after
+// calling `beforeError` (the window hides its busy label there).
 ExportEnd runExport(ExchangeContext& context, const ExportChoice& choice,
-                    const QString& archivePath);
+                    const QString& archivePath, const std::function<void()>& beforeError = {});
 
 // The survey entry window keeps its own connection to the summary database; while such a
 // window exists it installs here how to close that connection before the summary database

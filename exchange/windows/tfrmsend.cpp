@@ -189,15 +189,15 @@ void TFrmSend::bbtnSaveClick() {
     // The export runs without handling input; paint the busy label before it starts.
     Label4->show();
     Label4->repaint();
-    const exchange::ExportEnd end =
-        exchange::runExport(c, choice, exchange::archivePathFor(chosen));
+    const exchange::ExportEnd end = exchange::runExport(c, choice, exchange::archivePathFor(chosen),
+                                                        [this] { Label4->hide(); });
     Label4->hide();
     if (end == exchange::ExportEnd::Done)
         accept();
 }
 
 bool TFrmSend::FormCloseQuery() {
-    if (!!Label4->isHidden())
+    if (Label4->isHidden())
         return true;
     platform::prompt().information(kExportBusyMessage);
     return false;

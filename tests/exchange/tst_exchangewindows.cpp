@@ -155,6 +155,34 @@ private slots:
         QCOMPARE(office.station.count(kA + ".mdb", "select count(*) from t_log"), 1);
     }
 
+    void anErrorHidesTheBusyLabelFirst() {
+        Installation office;
+        QFile::remove(office.station.folder.file("zhtj.mdb"));
+        struct Watching : testing::ScriptedPrompt {
+            QLabel* busy = nullptr;
+            bool busyAtError = true;
+            void error(const QString& text) override {
+                busyAtError = !busy->isHidden();
+                ScriptedPrompt::error(text);
+            }
+        };
+        auto watching = std::make_shared<Watching>();
+        const auto previous = platform::setPrompt(watching);
+        TFrmSend send(office.main.get());
+        watching->busy = send.Label4;
+        QTemporaryDir out;
+        watching->fileAnswers.enqueue(out.filePath("x"));
+        send.ckbzhtj->setChecked(true);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        platform::setPrompt(previous);
+        QCOMPARE(watching->messages.size(), 2);
+        QCOMPARE(watching->messages.last().kind, testing::PromptMessage::Error);
+        QVERIFY(watching->messages.last().text.startsWith("上报数据时数据库出错："));
+        QVERIFY(!watching->busyAtError);
+        QCOMPARE(send.result(), int(QDialog::Rejected));
+        QVERIFY(!QFileInfo::exists(out.filePath("x.zip")));
+    }
+
     void closingRefusedWhileBusy() {
         Installation office;
         TFrmSend send(office.main.get());
