@@ -68,6 +68,7 @@ private slots:
     void anAppendedTaskBesideStoredOnes();
     void anOverlapStopsTheImport();
     void summaryIntoAnOfficeWithoutOne();
+    void aFailingEntryLeavesNothingBehind();
     void defaultArchiveName();
 };
 
@@ -248,6 +249,32 @@ void TestExchangeRoundTrip::summaryIntoAnOfficeWithoutOne() {
     QCOMPARE(office.rows("zhtj.mdb", kLog),
              QStringList({"上报数据|上报200605本文件：综合统计数据库|HOST-A",
                           "点击接收数据|接收2006-05综合统计数据|HOST-A"}));
+}
+
+void TestExchangeRoundTrip::aFailingEntryLeavesNothingBehind() {
+    testing::PromptScope prompt;
+    Station station, office;
+    fillStation(station);
+    office.addSection(kB);
+    office.addTask(kB, QDate(2006, 4, 10), 1, 1);
+    {
+        // The office's database refuses one record halfway through the month.
+        platform::DbConnection db(QStringLiteral("trigger"));
+        db.pointAt(office.folder.file(mdb(kB)));
+        db.exec("create trigger stop before insert on t_qvclgcb when new.gcrq = '2006-05-04' "
+                "begin select raise(abort, 'refused'); end");
+    }
+    QTemporaryDir out;
+    QCOMPARE(importInto(office, exportMonth(station, out)), ImportEnd::Failed);
+    QCOMPARE(prompt->messages.size(), 1);
+    QCOMPARE(prompt->messages.first().kind, testing::PromptMessage::Error);
+    // 甲断面 comes first and stays merged; 乙断面 keeps April only, its log untouched.
+    QCOMPARE(office.count(mdb(kA), "select count(*) from t_qvclgcb"), 29);
+    QCOMPARE(office.rows(mdb(kB), kTasks), QStringList({"2006-04-10|1|2006-04-10|24|1"}));
+    QCOMPARE(office.count(mdb(kB), "select count(*) from t_qvclgcb"), 24);
+    QCOMPARE(office.count(mdb(kB), "select count(*) from sqlite_schema where name = 't_log'"), 0);
+    // The summary entry after it is not reached.
+    QCOMPARE(office.count("zhtj.mdb", "select count(*) from jtzhtj"), 0);
 }
 
 void TestExchangeRoundTrip::defaultArchiveName() {
