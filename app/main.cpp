@@ -1,4 +1,5 @@
 // Sevrinta: creates the main window and runs the message loop.
+#include "exchange/windows/windowregistration.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
     statistics::registerWindows();
     reports::registerSurveyWindows();
+    exchange::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
