@@ -1,8 +1,10 @@
 // Sevrinta: creates the main window and runs the message loop.
+#include "exchange/windows/windowregistration.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
+#include "reports/windows/surveyregistration.h"
 #include "reports/windows/windowregistration.h"
 #include "statistics/windows/windowregistration.h"
 
@@ -10,7 +12,9 @@ int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
     statistics::registerWindows();
+    reports::registerSurveyWindows();
     reports::registerWindows();
+    exchange::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
