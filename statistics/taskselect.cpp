@@ -27,6 +27,14 @@ QString taskSelectSql(const TaskSelect& t) {
     sql += QStringLiteral("sum(记录数) as n");
     if (t.withStandard)
         sql += QStringLiteral(", sum(记录数 * cdstd) as s");
+    // An up sum adds the very values the up pass's own select would add, in the order of the
+    // scan; the other records give NULL, which sum() skips, so the up sums stay the same
+    // doubles as long as the scan keeps their records in the up pass's order.
+    if (t.withUp) {
+        sql += QStringLiteral(", sum(case when hxmc = '上水' then 记录数 end) as nu");
+        if (t.withStandard)
+            sql += QStringLiteral(", sum(case when hxmc = '上水' then 记录数 * cdstd end) as su");
+    }
     sql += QStringLiteral(" from t_qvclgcbTJ where ") + where;
     if (!groups.isEmpty())
         sql += QStringLiteral(" group by %1 order by %1").arg(groups);
