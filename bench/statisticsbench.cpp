@@ -1,6 +1,7 @@
 // Times the statistics engine on a busy section against one plain aggregate statement that
 // computes the same sums: (a) the months of a year by slot and ship type, (b) the four
-// whole-day month routines for every month of the year.
+// whole-day month routines for every month of the year. Each side keeps its best of a few
+// alternating rounds.
 #include "busysection.h"
 #include "platform/database.h"
 #include "statistics/statisticsengine.h"
@@ -8,13 +9,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
 
 const int year = 2025;
 const int recordsPerDay = 3000;
+const int rounds = 3;
 
 QString monthKey(int month) {
     return QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QChar('0'));
@@ -41,6 +45,26 @@ double peakMegabytes() {
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
+struct Best {
+    double engine = 1e300;
+    double baseline = 1e300;
+};
+
+template <typename Engine, typename Baseline>
+Best compare(Engine runEngine, Baseline runBaseline, int rounds) {
+    Best best;
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        timer.start();
+        runEngine();
+        best.engine = std::min(best.engine, seconds(timer));
+        timer.start();
+        runBaseline();
+        best.baseline = std::min(best.baseline, seconds(timer));
+    }
+    return best;
+}
+
 const char* const yearRange = "q.gcrq >= '2025-01-01' and q.gcrq <= '2025-12-31'";
 const char* const withFactor =
     " from t_qvclgcb as q left join tc_cbcd as c on c.cddm = q.cddm and c.cdlx = 1 where ";
@@ -64,57 +88,62 @@ int main(int argc, char** argv) {
     statistics::StatisticsEngine engine(db, 1, 1);
 
     // (a) months of the year by slot and ship type, as the statistics window runs them.
-    timer.restart();
-    for (int month = 1; month <= 12; ++month) {
-        const QString key = monthKey(month);
-        db.exec(QStringLiteral("delete from tj_avgcx where YearMonth = :0 and sddm <> 0"), {key});
-        for (int slot = 1; slot <= 24; ++slot)
-            engine.TjOnSddmCX(key, slot);
-    }
-    const double engineA = seconds(timer);
-    timer.restart();
-    drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.sddm, q.cxdm, count(*), "
-                             "total(c.cdstd), total(q.hxmc = '上水'), "
-                             "total(case when q.hxmc = '上水' then c.cdstd end)") +
-                  withFactor + yearRange + " group by ym, q.sddm, q.cxdm");
-    const double baseA = seconds(timer);
-
-    // (b) the four whole-day routines for every month.
-    timer.restart();
-    for (const char* table : {"tj_avg", "tj_avgcx", "tj_avgcd", "tj_avgcxcd"}) {
+    auto engineA = [&] {
         for (int month = 1; month <= 12; ++month) {
             const QString key = monthKey(month);
-            db.exec(QStringLiteral("delete from %1 where YearMonth = :0 and sddm = 0")
-                        .arg(QLatin1String(table)),
+            db.exec(QStringLiteral("delete from tj_avgcx where YearMonth = :0 and sddm <> 0"),
                     {key});
-            if (table == std::string_view("tj_avg"))
-                engine.TjOnMonthAVG(key);
-            else if (table == std::string_view("tj_avgcx"))
-                engine.TjOnMonthCX(key);
-            else if (table == std::string_view("tj_avgcd"))
-                engine.TjOnMonthCD(key);
-            else
-                engine.TjOnMonthCXCD(key);
+            for (int slot = 1; slot <= 24; ++slot)
+                engine.TjOnSddmCX(key, slot);
         }
-    }
-    const double engineB = seconds(timer);
-    timer.restart();
-    // Every sum of the four routines follows from the sums per month, type and class.
-    drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.cxdm, q.cddm, count(*), "
-                             "total(c.cdstd), total(q.hxmc = '上水'), "
-                             "total(case when q.hxmc = '上水' then c.cdstd end), "
-                             "total(q.hxmc = '下水'), "
-                             "total(case when q.hxmc = '下水' then c.cdstd end)") +
-                  withFactor + yearRange + " group by ym, q.cxdm, q.cddm");
-    const double baseB = seconds(timer);
+    };
+    auto baseA = [&] {
+        drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.sddm, q.cxdm, count(*), "
+                                 "total(c.cdstd), total(q.hxmc = '上水'), "
+                                 "total(case when q.hxmc = '上水' then c.cdstd end)") +
+                      withFactor + yearRange + " group by ym, q.sddm, q.cxdm");
+    };
 
+    // (b) the four whole-day routines for every month.
+    auto engineB = [&] {
+        for (const char* table : {"tj_avg", "tj_avgcx", "tj_avgcd", "tj_avgcxcd"}) {
+            for (int month = 1; month <= 12; ++month) {
+                const QString key = monthKey(month);
+                db.exec(QStringLiteral("delete from %1 where YearMonth = :0 and sddm = 0")
+                            .arg(QLatin1String(table)),
+                        {key});
+                if (table == std::string_view("tj_avg"))
+                    engine.TjOnMonthAVG(key);
+                else if (table == std::string_view("tj_avgcx"))
+                    engine.TjOnMonthCX(key);
+                else if (table == std::string_view("tj_avgcd"))
+                    engine.TjOnMonthCD(key);
+                else
+                    engine.TjOnMonthCXCD(key);
+            }
+        }
+    };
+    // Every sum of the four routines follows from the sums per month, type and class.
+    auto baseB = [&] {
+        drain(db, QStringLiteral("select substr(q.gcrq, 1, 7) as ym, q.cxdm, q.cddm, count(*), "
+                                 "total(c.cdstd), total(q.hxmc = '上水'), "
+                                 "total(case when q.hxmc = '上水' then c.cdstd end), "
+                                 "total(q.hxmc = '下水'), "
+                                 "total(case when q.hxmc = '下水' then c.cdstd end)") +
+                      withFactor + yearRange + " group by ym, q.cxdm, q.cddm");
+    };
+
+    // Each side is timed several times, alternating, and its best time is kept: other work
+    // on the machine only ever adds time.
+    const Best b = compare(engineB, baseB, rounds);
+    const Best a = compare(engineA, baseA, rounds);
     std::printf("(b) 12 months x TjOnMonthAVG/CX/CD/CXCD: engine %.3f s, baseline %.3f s, "
                 "ratio %.2f\n",
-                engineB, baseB, engineB / baseB);
+                b.engine, b.baseline, b.engine / b.baseline);
     std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s, baseline %.3f s, "
                 "ratio %.2f\n",
-                engineA, baseA, engineA / baseA);
+                a.engine, a.baseline, a.engine / a.baseline);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
-    std::printf("ratio (a): %.2f\n", engineA / baseA);
+    std::printf("ratio (a): %.2f\n", a.engine / a.baseline);
     return 0;
 }
