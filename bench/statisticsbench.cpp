@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -45,23 +47,17 @@ double peakMegabytes() {
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-struct Best {
-    double engine = 1e300;
-    double baseline = 1e300;
-};
-
-template <typename Engine, typename Baseline>
-Best compare(Engine runEngine, Baseline runBaseline, int rounds) {
-    Best best;
+// Times each job `rounds` times, the jobs taking turns, and keeps the best time of each:
+// other work on the machine only ever adds time.
+std::vector<double> bestTimes(const std::vector<std::function<void()>>& jobs, int rounds) {
+    std::vector<double> best(jobs.size(), 1e300);
     QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        timer.start();
-        runEngine();
-        best.engine = std::min(best.engine, seconds(timer));
-        timer.start();
-        runBaseline();
-        best.baseline = std::min(best.baseline, seconds(timer));
-    }
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            timer.start();
+            jobs[i]();
+            best[i] = std::min(best[i], seconds(timer));
+        }
     return best;
 }
 
@@ -86,6 +82,16 @@ int main(int argc, char** argv) {
     platform::DbConnection db(QStringLiteral("bench"));
     db.pointAt(file);
     statistics::StatisticsEngine engine(db, 1, 1);
+
+    // A run of the statistics window: its deletes and routines in one run transaction, and
+    // the same calls with a commit after each routine, as a caller without one gets them.
+    auto inOneRun = [&](const std::function<void()>& calls) {
+        return [&engine, calls] {
+            statistics::RoutineTransaction run = engine.runTransaction();
+            calls();
+            run.commit();
+        };
+    };
 
     // (a) months of the year by slot and ship type, as the statistics window runs them.
     auto engineA = [&] {
@@ -133,17 +139,15 @@ int main(int argc, char** argv) {
                       withFactor + yearRange + " group by ym, q.cxdm, q.cddm");
     };
 
-    // Each side is timed several times, alternating, and its best time is kept: other work
-    // on the machine only ever adds time.
-    const Best b = compare(engineB, baseB, rounds);
-    const Best a = compare(engineA, baseA, rounds);
-    std::printf("(b) 12 months x TjOnMonthAVG/CX/CD/CXCD: engine %.3f s, baseline %.3f s, "
-                "ratio %.2f\n",
-                b.engine, b.baseline, b.engine / b.baseline);
-    std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s, baseline %.3f s, "
-                "ratio %.2f\n",
-                a.engine, a.baseline, a.engine / a.baseline);
+    const std::vector<double> b = bestTimes({inOneRun(engineB), engineB, baseB}, rounds);
+    const std::vector<double> a = bestTimes({inOneRun(engineA), engineA, baseA}, rounds);
+    std::printf("(b) 12 months x TjOnMonthAVG/CX/CD/CXCD: engine %.3f s in one run (%.3f s with "
+                "a commit per routine), baseline %.3f s, ratio %.2f (%.2f)\n",
+                b[0], b[1], b[2], b[0] / b[2], b[1] / b[2]);
+    std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s in one run (%.3f s with a "
+                "commit per routine), baseline %.3f s, ratio %.2f (%.2f)\n",
+                a[0], a[1], a[2], a[0] / a[2], a[1] / a[2]);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
-    std::printf("ratio (a): %.2f\n", a.engine / a.baseline);
+    std::printf("ratio (a): %.2f\n", a[0] / a[2]);
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "statistics/routinetransaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,12 @@ public:
     void setSectionSets(int sectionCxlx, int sectionCdlx);
     int sectionCxlx() const { return m_cxlx; }
     int sectionCdlx() const { return m_cdlx; }
+
+    // A run of routine calls as one transaction: a run driver holds it from its first delete
+    // to its last routine, so that the run commits once instead of once per routine (the
+    // routines join it). It commits on every exit, errors included, so the rows written before
+    // an error stay, as they do without it.
+    [[nodiscard]] RoutineTransaction runTransaction() { return RoutineTransaction(m_db); }
 
     // Runs pending window events between groups, inserts and share updates.
     void setPendingEvents(std::function<void()> pump) { m_pump = std::move(pump); }

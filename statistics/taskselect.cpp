@@ -1,5 +1,8 @@
 // Builds the per-task select: the task-window predicate, and beside it a plain range on gcrq
-// (same records) that lets SQLite serve the select from the record index.
+// (same records) that lets SQLite serve the select from the record index. Within one date the
+// predicate reduces to the date and the slot bounds, which every record then costs less to
+// test; the bounds are written +sddm so that the planner keeps choosing the index it chooses
+// for the full predicate.
 #include "statistics/taskselect.h"
 
 namespace statistics {
@@ -9,7 +12,10 @@ QString taskSelectSql(const TaskSelect& t) {
     // The predicate refuses malformed dates, so they are safe to quote below.
     QString where = observation::taskWindowCondition(w);
     if (w.startDate == w.endDate)
-        where += QStringLiteral(" and gcrq = '%1'").arg(w.startDate);
+        where = QStringLiteral("gcrq = '%1' and +sddm >= %2 and +sddm <= %3")
+                    .arg(w.startDate)
+                    .arg(w.startSlot)
+                    .arg(w.endSlot);
     else
         where += QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(w.startDate, w.endDate);
     if (t.sddm != 0)

@@ -7,7 +7,6 @@
 #include "platform/database.h"
 #include "sectionfixture.h"
 #include "statistics/accumulation.h"
-#include "statistics/taskselect.h"
 
 #include <QTest>
 #include <array>
@@ -51,12 +50,31 @@ PlainPeriod tasksOf(StatisticsSection& s, const QString& key) {
     return out;
 }
 
+// The select of one pass over a task: the task-window predicate with a range on the date
+// beside it, grouped by the date in months, then by `groups`.
+QString plainSelect(const observation::TaskWindow& w, const Period& p, QStringList groups,
+                    bool upOnly) {
+    QString where =
+        observation::taskWindowCondition(w) +
+        QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(w.startDate, w.endDate);
+    if (p.sddm != 0)
+        where += QStringLiteral(" and sddm = %1").arg(p.sddm);
+    if (upOnly)
+        where += QStringLiteral(" and hxmc = '上水'");
+    if (!p.year)
+        groups.prepend(QStringLiteral("gcrq"));
+    const QString g = groups.join(QStringLiteral(", "));
+    return QStringLiteral("select %1sum(记录数), sum(记录数 * cdstd) from t_qvclgcbTJ where %2%3")
+        .arg(g.isEmpty() ? QString() : g + QStringLiteral(", "), where,
+             g.isEmpty() ? QString() : QStringLiteral(" group by %1 order by %1").arg(g));
+}
+
 PlainSums plainSums(StatisticsSection& s, const Period& p, const QStringList& groups, bool upOnly) {
     PlainSums sums;
     const int first = p.year ? 0 : 1;
     const int n = first + int(groups.size());
     for (const observation::TaskWindow& w : tasksOf(s, p.key).tasks) {
-        platform::DbQuery q(s.db, statistics::taskSelectSql({w, p.sddm, !p.year, groups, upOnly}));
+        platform::DbQuery q(s.db, plainSelect(w, p, groups, upOnly));
         while (q.next()) {
             QStringList key;
             for (int i = first; i < n; ++i)
