@@ -100,9 +100,8 @@ QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStri
                                      Pass pass, Sums sums) const {
     const observation::TaskWindow window{task.startDate, task.startTime, task.endDate,
                                          task.endTime};
-    return taskSelectSql({window, scope.sddm, byDate(scope, task), std::move(groupColumns),
-                          pass == Pass::Up, sums == Sums::NaturalAndStandard,
-                          pass == Pass::ThroughAndUp});
+    return taskSelectSql({window, scope.sddm, byDate(scope, task), std::move(groupColumns), false,
+                          sums == Sums::NaturalAndStandard, pass == Pass::ThroughAndUp});
 }
 
 int StatisticsEngine::dayCount(const std::vector<Task>& tasks) {

@@ -88,10 +88,10 @@ private:
     std::vector<int> codes(const QString& sql, int set);
     // Records of a task: the natural sum n (of 记录数) and, when asked, the standard sum s
     // (of 记录数 x cdstd) per group of `groupColumns`; month routines group by the record
-    // date first. Pass::Up adds hxmc = '上水'; Pass::ThroughAndUp reads the up sums nu (and su)
-    // beside the through sums, in one scan.
+    // date first. Pass::ThroughAndUp reads the up sums nu (and su) of the hxmc = '上水'
+    // records beside the through sums, in the same scan.
     enum class Sums { Natural, NaturalAndStandard };
-    enum class Pass { Through, Up, ThroughAndUp };
+    enum class Pass { Through, ThroughAndUp };
     QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns, Pass pass,
                        Sums sums = Sums::NaturalAndStandard) const;
     // A month select groups by the date only when the task window spans several dates: within

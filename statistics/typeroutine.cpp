@@ -17,7 +17,10 @@ void StatisticsEngine::byType(const Scope& scope) {
     std::vector<float> n(types.size()), s(types.size()), nu(types.size()), su(types.size());
 
     // Groups of a type outside the set are read and left out. One select per task gives the
-    // through and the up sums of each group.
+    // through and the up sums of each group. Its scan hands the up records of a group over in
+    // the order of their length classes, as the scan of an up-only select does, and a record's
+    // standard value depends on its class alone: the standard up sums are the doubles an
+    // up-only select would give.
     const std::vector<Task> tasks = tasksOf(scope);
     for (const Task& task : tasks) {
         const int g = firstGroup(scope, task);
