@@ -1,7 +1,9 @@
 // Times the statistics engine on a busy section against one plain aggregate statement that
 // computes the same sums: (a) the months of a year by slot and ship type, (b) the four
-// whole-day month routines for every month of the year. Each side keeps its best of a few
-// alternating rounds.
+// whole-day month routines for every month of the year. The engine is timed as a run driver
+// calls it, in one run transaction, and beside that with a commit after every routine, where a
+// commit's flush to disk often outweighs the routine's reading. Each figure is the best of a
+// few alternating rounds.
 #include "busysection.h"
 #include "platform/database.h"
 #include "statistics/statisticsengine.h"
