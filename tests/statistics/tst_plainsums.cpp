@@ -50,13 +50,15 @@ PlainPeriod tasksOf(StatisticsSection& s, const QString& key) {
     return out;
 }
 
-// The select of one pass over a task: the task-window predicate with a range on the date
-// beside it, grouped by the date in months, then by `groups`.
+// The select of one pass over a task: the task-window predicate with the date or the range
+// of dates beside it, grouped by the date in months, then by `groups`.
 QString plainSelect(const observation::TaskWindow& w, const Period& p, QStringList groups,
                     bool upOnly) {
-    QString where =
-        observation::taskWindowCondition(w) +
-        QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(w.startDate, w.endDate);
+    QString where = observation::taskWindowCondition(w);
+    if (w.startDate == w.endDate)
+        where += QStringLiteral(" and gcrq = '%1'").arg(w.startDate);
+    else
+        where += QStringLiteral(" and gcrq >= '%1' and gcrq <= '%2'").arg(w.startDate, w.endDate);
     if (p.sddm != 0)
         where += QStringLiteral(" and sddm = %1").arg(p.sddm);
     if (upOnly)
