@@ -1,5 +1,6 @@
 // Sevrinta: creates the main window and runs the message loop.
 #include "observation/windows/tfrmmain.h"
+#include "observation/windows/windowregistration.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
@@ -7,6 +8,7 @@
 int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+    observation::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
