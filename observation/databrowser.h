@@ -72,6 +72,11 @@ struct BrowserRecord {
     int sn = 0;
     std::array<QString, kBrowserRecordColumns> cells;
 };
+} // namespace observation
+// Moved as plain bytes when a large grid grows.
+Q_DECLARE_TYPEINFO(observation::BrowserRecord, Q_RELOCATABLE_TYPE);
+namespace observation {
+
 // The task's records of the section's sets: a record whose type or size code has no row of
 // those sets is left out.
 QList<BrowserRecord> taskRecords(platform::DbConnection& section, const TaskWindow& task,
