@@ -4,6 +4,7 @@
 #include "observation/sectioninfo.h"
 #include "platform/spreadsheet.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlRecord>
 
@@ -115,6 +116,9 @@ QString exportRecords(const QList<BrowserRecord>& records,
     try {
         book->showInDesktop();
     } catch (const platform::SpreadsheetError&) {
+        // Nobody can reach a temporary workbook that the desktop did not open.
+        if (!book->fileName().isEmpty())
+            QFile::remove(book->fileName());
         return kExportOpenFailed;
     }
     return {};

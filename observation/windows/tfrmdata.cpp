@@ -37,12 +37,7 @@ QComboBox* yearBox(QWidget* parent, const char* name) {
 }
 
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* view = readOnlyGrid(parent, QString::fromLatin1(name), model);
     view->setToolTip(observation::kBrowserHint);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;

@@ -1,10 +1,22 @@
 #include "observation/windows/tfrmdata_grids.h"
 
+#include <QTableView>
+
 namespace {
 const QStringList kTaskTitles = {QStringLiteral("观测起始日期"), QStringLiteral("起始时段"),
                                  QStringLiteral("延续时长"),     QStringLiteral("StartTime"),
                                  QStringLiteral("EndDate"),      QStringLiteral("Endtime")};
 } // namespace
+
+QTableView* readOnlyGrid(QWidget* parent, const QString& name, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
 
 BrowserTaskModel::BrowserTaskModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -7,6 +7,12 @@
 
 #include <QAbstractTableModel>
 
+class QTableView;
+
+// A read-only grid that selects whole rows, one at a time: the grids of the browser, the
+// section list and the length-class editor.
+QTableView* readOnlyGrid(QWidget* parent, const QString& name, QAbstractItemModel* model);
+
 class BrowserTaskModel : public QAbstractTableModel {
     Q_OBJECT
 public:

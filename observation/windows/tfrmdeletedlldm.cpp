@@ -1,6 +1,7 @@
 #include "observation/windows/tfrmdeletedlldm.h"
 
 #include "observation/sectionmanagement.h"
+#include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
 
@@ -29,12 +30,7 @@ TFrmDeleteDllDM::TFrmDeleteDllDM(QWidget* parent) : QDialog(parent) {
 
     m_model = new QStandardItemModel(0, 2, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("观测断面"), QStringLiteral("序号")});
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_model);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = readOnlyGrid(this, QStringLiteral("DBGrid1"), m_model);
     DBGrid1->setColumnWidth(kNameColumn, 350);
     DBGrid1->setColumnHidden(kNumberColumn, true);
     layout->addWidget(DBGrid1, 1);
@@ -66,6 +62,8 @@ TFrmDeleteDllDM::TFrmDeleteDllDM(QWidget* parent) : QDialog(parent) {
     connect(bbtnRename, &QPushButton::clicked, this, &TFrmDeleteDllDM::bbtnRenameClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmDeleteDllDM::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmDeleteDllDM::BitBtn2Click);
+
+    edtNewName->setFocus(); // the window is there to take a new name
 
     // A small fixed window, centred on the desktop and not adapted to the screen.
     resize(kWidth, kHeight);

@@ -1,5 +1,6 @@
 #include "observation/windows/tfrmsetupglcd.h"
 
+#include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
@@ -56,12 +57,7 @@ TFrmSetupGLCD::TFrmSetupGLCD(QWidget* parent) : QDialog(parent) {
     m_model = new QStandardItemModel(0, 3, this);
     m_model->setHorizontalHeaderLabels(
         {QStringLiteral("序号代码"), QStringLiteral("长度范围"), QStringLiteral("标准船舶系数")});
-    dbgtc_glcbcd = new QTableView(this);
-    dbgtc_glcbcd->setObjectName(QStringLiteral("dbgtc_glcbcd"));
-    dbgtc_glcbcd->setModel(m_model);
-    dbgtc_glcbcd->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgtc_glcbcd->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgtc_glcbcd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgtc_glcbcd = readOnlyGrid(this, QStringLiteral("dbgtc_glcbcd"), m_model);
     dbgtc_glcbcd->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(dbgtc_glcbcd, 1);
 

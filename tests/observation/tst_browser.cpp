@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,9 +210,7 @@ void TestBrowser::clickingATaskShowsItsRecords() {
 }
 
 void TestBrowser::deletesATaskWithItsRecords_data() {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    testing::addYesNoRows();
 }
 
 void TestBrowser::deletesATaskWithItsRecords() {
@@ -265,9 +264,7 @@ void TestBrowser::aFailedTaskDeletionKeepsItsRecords() {
 }
 
 void TestBrowser::deletesTheCurrentRecord_data() {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    testing::addYesNoRows();
 }
 
 void TestBrowser::deletesTheCurrentRecord() {
@@ -355,8 +352,9 @@ void TestBrowser::exportReportsADesktopThatCannotOpenIt() {
     auto w = b.open();
     w->btnExport->click();
     platform::setDesktopOpener({});
-    QFile::remove(file);
     QCOMPARE(b.prompt->texts(), QStringList{observation::kExportOpenFailed});
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!w->pgb->isVisible());
 }
 

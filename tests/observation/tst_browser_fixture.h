@@ -7,7 +7,16 @@
 #include "programfolder.h"
 #include "scriptedprompt.h"
 
+#include <QTest>
+
 namespace testing {
+
+// The rows of a test run once with the question answered yes and once no.
+inline void addYesNoRows() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
 
 struct SectionFixture {
     ProgramFolder folder;

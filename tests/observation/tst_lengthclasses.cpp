@@ -180,9 +180,7 @@ void TestLengthClasses::modifiesTheCurrentClass() {
 }
 
 void TestLengthClasses::deletesAfterTheQuestion_data() {
-    QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    testing::addYesNoRows();
 }
 
 void TestLengthClasses::deletesAfterTheQuestion() {
