@@ -1,6 +1,7 @@
 // Sevrinta: creates the main window and runs the message loop.
 #include "exchange/windows/windowregistration.h"
 #include "observation/windows/tfrmmain.h"
+#include "observation/windows/windowregistration.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     reports::registerSurveyWindows();
     reports::registerWindows();
     exchange::registerWindows();
+    observation::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

@@ -2,10 +2,12 @@
 // computes the same sums: (a) the months of a year by slot and ship type, (b) the four
 // whole-day month routines for every month of the year. The engine is timed as a run driver
 // calls it, in one run transaction, and beside that with a commit after every routine, where a
-// commit's flush to disk often outweighs the routine's reading. Each figure is the best of a
-// few alternating rounds.
+// commit's flush to disk often outweighs the routine's reading. (a) is also run as the
+// statistics window runs it, through its run plan with pending events between steps, to show
+// what the plan adds to the engine. Each figure is the best of a few alternating rounds.
 #include "busysection.h"
 #include "platform/database.h"
+#include "statistics/runplan.h"
 #include "statistics/statisticsengine.h"
 
 #include <QCoreApplication>
@@ -112,6 +114,14 @@ int main(int argc, char** argv) {
                       withFactor + yearRange + " group by ym, q.sddm, q.cxdm");
     };
 
+    // (a) through the run plan of the per-slot ship-type kind over the months of the year.
+    const statistics::RunPlan planOfA = statistics::buildRunPlan(
+        statistics::Kind::AvgSDCX, statistics::Mode::MonthsOfYear, QString::number(year), QString(),
+        false, statistics::slotCodes(db));
+    statistics::PlanObserver pumping;
+    pumping.pendingEvents = [] { QCoreApplication::processEvents(); };
+    auto planA = [&] { statistics::executePlan(planOfA, db, engine, pumping); };
+
     // (b) the four whole-day routines for every month.
     auto engineB = [&] {
         for (const char* table : {"tj_avg", "tj_avgcx", "tj_avgcd", "tj_avgcxcd"}) {
@@ -142,13 +152,16 @@ int main(int argc, char** argv) {
     };
 
     const std::vector<double> b = bestTimes({inOneRun(engineB), engineB, baseB}, rounds);
-    const std::vector<double> a = bestTimes({inOneRun(engineA), engineA, baseA}, rounds);
+    const std::vector<double> a = bestTimes({inOneRun(engineA), engineA, baseA, planA}, rounds);
     std::printf("(b) 12 months x TjOnMonthAVG/CX/CD/CXCD: engine %.3f s in one run (%.3f s with "
                 "a commit per routine), baseline %.3f s, ratio %.2f (%.2f)\n",
                 b[0], b[1], b[2], b[0] / b[2], b[1] / b[2]);
     std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s in one run (%.3f s with a "
                 "commit per routine), baseline %.3f s, ratio %.2f (%.2f)\n",
                 a[0], a[1], a[2], a[0] / a[2], a[1] / a[2]);
+    std::printf("(a) through the run plan: %.3f s beside the engine's %.3f s, the plan adds "
+                "%.1f %% (target: at most 10 %%)\n",
+                a[3], a[0], (a[3] / a[0] - 1.0) * 100.0);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
     std::printf("ratio (a): %.2f\n", a[0] / a[2]);
     return 0;
