@@ -6,6 +6,7 @@
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
 #include "reports/windows/surveyregistration.h"
+#include "reports/windows/windowregistration.h"
 #include "statistics/windows/windowregistration.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
     statistics::registerWindows();
     reports::registerSurveyWindows();
+    reports::registerWindows();
     exchange::registerWindows();
     observation::registerWindows();
     auto* main = new TFrmMain;

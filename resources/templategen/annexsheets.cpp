@@ -27,7 +27,7 @@ void annex1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     s.mergeBlank("D3:H3", f.value);
     s.merge("B4:D4", "断面宽度（米）：", f.label);
     s.mergeBlank("E4:F4", f.value);
-    s.merge("H4:J4", "代表航道里程（公里）：", f.label);
+    s.merge("H4:J4", "代表航道里程（米）：", f.label);
     s.mergeBlank("K4:L4", f.value);
 
     s.merge("A5:A9", "序号", f.head);
@@ -94,7 +94,7 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
     s.mergeBlank(at("C", t + 1) + ":" + at("H", t + 1), f.value);
     s.merge(at("A", t + 2) + ":" + at("C", t + 2), "断面宽度（米）：", f.label);
     s.mergeBlank(at("D", t + 2) + ":" + at("E", t + 2), f.value);
-    s.merge(at("F", t + 2) + ":" + at("H", t + 2), "代表航道里程（公里）：", f.label);
+    s.merge(at("F", t + 2) + ":" + at("H", t + 2), "代表航道里程（米）：", f.label);
     s.mergeBlank(at("I", t + 2) + ":" + at("J", t + 2), f.value);
 
     const int h = t + 3, h2 = t + 5;
@@ -172,7 +172,7 @@ void annexByTypeAndLength(lxw_workbook* book, const Formats& f, const std::strin
     s.mergeBlank("C5:H5", f.value);
     s.merge("A6:C6", "断面宽度（米）：", f.label);
     s.mergeBlank("D6:E6", f.value);
-    s.merge("F6:H6", "代表航道里程（公里）：", f.label);
+    s.merge("F6:H6", "代表航道里程（米）：", f.label);
     s.mergeBlank("I6:J6", f.value);
 
     s.merge("A8:A12", "序号", f.head);

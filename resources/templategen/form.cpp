@@ -126,8 +126,14 @@ void Form::formula(const std::string& cell, const std::string& formula, lxw_form
 
 void Form::emptyTextFormula(const std::string& cell, const std::string& formula,
                             lxw_format* format) {
+    textFormula(cell, formula, "", format);
+}
+
+void Form::textFormula(const std::string& cell, const std::string& formula,
+                       const std::string& result, lxw_format* format) {
     check(worksheet_write_formula_str(m_sheet, lxw_name_to_row(cell.c_str()),
-                                      lxw_name_to_col(cell.c_str()), formula.c_str(), format, ""),
+                                      lxw_name_to_col(cell.c_str()), formula.c_str(), format,
+                                      result.c_str()),
           cell);
 }
 

@@ -45,6 +45,9 @@ public:
     void formula(const std::string& cell, const std::string& f, lxw_format* format);
     // A formula whose result, as the form stands, is the empty text.
     void emptyTextFormula(const std::string& cell, const std::string& f, lxw_format* format);
+    // A formula whose result, as the form stands, is the text `result`.
+    void textFormula(const std::string& cell, const std::string& f, const std::string& result,
+                     lxw_format* format);
     // Boxes the cells of `range` in the rows where `condition` (a formula relative to the
     // range's first cell) holds; the range grows with rows inserted inside it.
     void listBorders(const std::string& range, const std::string& condition);

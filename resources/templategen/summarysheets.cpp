@@ -1,8 +1,9 @@
 // PrintHZ: the three summary forms, one row per section. Row 12 of 综合1 and row 11 of 综合2
-// and 综合3 are at once the data row and the footer row: the program inserts a row there for
-// each section (InsZ1 … InsZ3), which pushes the footer down, and the inserted row copies the
-// formats and the total formulas of that row. So the row's cells carry no border (a rule
-// boxes the rows that name a section) and caption the footer's bare names themselves.
+// and 综合3 are the footer rows: the program inserts a row there for each section (InsZ1 …
+// InsZ3), which pushes the footer down, and the inserted row copies the formats and formulas
+// of the footer row. So the footer's captions are formulas that show the caption while the
+// row names no section (column B empty, as in the footer) and the row's total, or nothing,
+// once it does; the cells carry no border (a rule boxes the rows that name a section).
 #include "sheets.h"
 
 namespace templategen {
@@ -10,15 +11,10 @@ namespace templategen {
 namespace {
 
 struct ListRow {
-    lxw_workbook* book;
-    lxw_format* sequence; // the number, right aligned so that the footer's text runs on
+    lxw_format* sequence; // the number, or the footer's "单位负责人：…" running on to the right
     lxw_format* name;
-    lxw_format* count;
-    lxw_format* total;
-    // A count cell into which the footer writes a bare name.
-    lxw_format* captioned(const char* label) const {
-        return listRowFormat(book, "0.000", LXW_ALIGN_NONE, label);
-    }
+    lxw_format* count;    // a count, or a bare name of the footer
+    lxw_format* captions; // a total, or a caption of the footer, right aligned
 };
 
 lxw_format* indented(lxw_format* f) {
@@ -27,10 +23,15 @@ lxw_format* indented(lxw_format* f) {
 }
 
 ListRow listRow(lxw_workbook* book) {
-    return {book, listRowFormat(book, "0", LXW_ALIGN_NONE),
+    return {listRowFormat(book, "0", LXW_ALIGN_NONE),
             indented(listRowFormat(book, "@", LXW_ALIGN_LEFT)),
             listRowFormat(book, "0.000", LXW_ALIGN_NONE),
-            listRowFormat(book, "0.000", LXW_ALIGN_NONE)};
+            listRowFormat(book, "0.000", LXW_ALIGN_RIGHT)};
+}
+
+// The caption in the footer row, `rowValue` (a formula or "") in a section's row.
+std::string caption(const std::string& label, const std::string& rowValue, int row) {
+    return "=IF($B" + std::to_string(row) + "=\"\",\"" + label + "\"," + rowValue + ")";
 }
 
 const char* const kNote = "注：各观测断面按全天日均流量逐行填报；合计由本表自动计算。";
@@ -52,9 +53,16 @@ void heading(Form& s, const std::string& title, const std::string& lastColumn,
 void summary1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     Form s(book, f, "综合1航道观测断面日均船舶流量（按船种分）");
     const std::vector<Code> types = codes.types({11, 12, 13, 14, 15, 21, 22, 23, 31});
+    // D, I and N caption the footer's names in E, J and O; O's telephone runs on into P.
     s.width("A:A", 5);
-    s.width("B:B", 16);
-    s.width("C:W", 8.5);
+    s.width("B:B", 20);
+    s.width("C:C", 8.5);
+    s.width("D:D", 12);
+    s.width("E:H", 8.5);
+    s.width("I:I", 9);
+    s.width("J:M", 8.5);
+    s.width("N:N", 11);
+    s.width("O:W", 8.5);
     heading(s, "综合1  航道观测断面日均船舶流量（按船种分）", "W", "F3", "G3:H3",
             "单位：标准船舶艘次/日", "T2:W2", "J");
     s.merge("A7:A11", "序号", f.head);
@@ -67,8 +75,6 @@ void summary1(lxw_workbook* book, const Formats& f, const Codes& codes) {
     s.merge("N8:N11", "下行合计", f.head);
     shipTypeHeads(s, 15, 8, 11, types);
 
-    // The totals stay empty in a row without counts, so the footer shows none. The footer
-    // writes bare names into E, J and O.
     const ListRow row = listRow(book);
     s.blank("A12", row.sequence);
     s.blank("B12", row.name);
@@ -76,12 +82,10 @@ void summary1(lxw_workbook* book, const Formats& f, const Codes& codes) {
         s.blank(at(col(c), 12), row.count);
         s.blank(at(col(c + 10), 12), row.count);
     }
-    s.blank("E12", row.captioned("统计负责人："));
-    s.blank("J12", row.captioned("填表人："));
-    s.blank("O12", row.captioned("联系电话："));
-    s.emptyTextFormula("D12", "=IF(COUNT(E12:M12)=0,\"\",SUM(E12:M12))", row.total);
-    s.emptyTextFormula("N12", "=IF(COUNT(O12:W12)=0,\"\",SUM(O12:W12))", row.total);
-    s.emptyTextFormula("C12", "=IF(COUNT(E12:M12,O12:W12)=0,\"\",SUM(E12:M12,O12:W12))", row.total);
+    s.emptyTextFormula("C12", caption("", "SUM(E12:M12,O12:W12)", 12), row.captions);
+    s.textFormula("D12", caption("统计负责人：", "SUM(E12:M12)", 12), "统计负责人：", row.captions);
+    s.textFormula("I12", caption("填表人：", "\"\"", 12), "填表人：", row.captions);
+    s.textFormula("N12", caption("联系电话：", "SUM(O12:W12)", 12), "联系电话：", row.captions);
     s.listBorders("A11:W12", "=$B11<>\"\"");
     s.merge("A13:W13", kNote, f.note);
     s.printSetup("A1:W13", 7, 11);
@@ -93,11 +97,16 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
                      const std::string& title, const std::vector<Code>& classes,
                      const std::string& macro) {
     Form s(book, f, name);
+    // C, E and I caption the footer's names in D, F and J; J's telephone cannot run on into
+    // K, which holds a formula.
     s.width("A:A", 5);
     s.width("B:B", 16);
-    s.width("C:C", 10);
-    s.width("D:D", 18); // 备注, and the footer's head of statistics between two totals
-    s.width("E:P", 10);
+    s.width("C:C", 12);
+    s.width("D:D", 18); // 备注, and the footer's head of statistics
+    s.width("E:H", 10);
+    s.width("I:I", 11);
+    s.width("J:J", 14);
+    s.width("K:P", 10);
     heading(s, title, "P", "D3", "E3:F3", "单位：艘次/日", "M2:P2", "H");
     s.merge("A7:A10", "序号", f.head);
     s.merge("B7:B10", "观测断面", f.head);
@@ -107,7 +116,6 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
     s.merge("K7:P7", "下行（船舶长度：米）", f.head);
     s.merge("E8:E10", "上行合计", f.head);
     s.merge("K8:K10", "下行合计", f.head);
-    // The footer writes bare names into D, F and J.
     const ListRow row = listRow(book);
     for (int i = 0; i < 5; ++i) {
         s.merge(at(col(6 + i), 8) + ":" + at(col(6 + i), 10), classes[i].text, f.head);
@@ -115,15 +123,14 @@ void summaryByLength(lxw_workbook* book, const Formats& f, const std::string& na
         s.blank(at(col(6 + i), 11), row.count);
         s.blank(at(col(12 + i), 11), row.count);
     }
-    s.blank("F11", row.captioned("填表人："));
-    // Right aligned: the telephone runs on to the left, since K holds a total.
-    s.blank("J11", listRowFormat(book, "0.000", LXW_ALIGN_RIGHT, "联系电话："));
     s.blank("A11", row.sequence);
     s.blank("B11", row.name);
-    s.emptyTextFormula("E11", "=IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))", row.total);
-    s.emptyTextFormula("K11", "=IF(COUNT(L11:P11)=0,\"\",SUM(L11:P11))", row.total);
-    s.emptyTextFormula("C11", "=IF(COUNT(F11:J11,L11:P11)=0,\"\",SUM(F11:J11,L11:P11))", row.total);
-    s.blank("D11", listRowFormat(book, "General", LXW_ALIGN_LEFT, "统计负责人："));
+    s.textFormula("C11", caption("统计负责人：", "SUM(F11:J11,L11:P11)", 11), "统计负责人：",
+                  row.captions);
+    s.blank("D11", listRowFormat(book, "General", LXW_ALIGN_LEFT));
+    s.textFormula("E11", caption("填表人：", "SUM(F11:J11)", 11), "填表人：", row.captions);
+    s.textFormula("I11", caption("联系电话：", "\"\"", 11), "联系电话：", row.captions);
+    s.emptyTextFormula("K11", caption("", "SUM(L11:P11)", 11), row.captions);
     s.listBorders("A10:P11", "=$B10<>\"\"");
     s.merge("A12:P12", kNote, f.note);
     s.printSetup("A1:P12", 7, 10);

@@ -236,9 +236,9 @@ void TestSpreadsheet::macroThreeTimesOnSummary() {
     QCOMPARE(book.cell(12, 1), QVariant(3.0));
     QCOMPARE(book.cell(14, 2), QVariant(QStringLiteral("甲")));
     QCOMPARE(book.cellStyle(13, 5), dataStyle);
-    QCOMPARE(book.cellFormula(13, 4), QStringLiteral("IF(COUNT(E13:M13)=0,\"\",SUM(E13:M13))"));
-    QCOMPARE(book.cellFormula(15, 3),
-             QStringLiteral("IF(COUNT(E15:M15,O15:W15)=0,\"\",SUM(E15:M15,O15:W15))"));
+    QCOMPARE(book.cellFormula(13, 4),
+             QStringLiteral("IF($B13=\"\",\"统计负责人：\",SUM(E13:M13))"));
+    QCOMPARE(book.cellFormula(15, 3), QStringLiteral("IF($B15=\"\",\"\",SUM(E15:M15,O15:W15))"));
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A16:W16")));
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A1:W1")));
     QVERIFY(book.definedName(QStringLiteral("_xlnm.Print_Area"), true).endsWith(u"$A$1:$W$16"));
@@ -260,7 +260,7 @@ void TestSpreadsheet::macroThreeTimesOnSummary() {
     QCOMPARE(cellOf(py, kSummary1, QStringLiteral("A15"))[QStringLiteral("v")].toString(),
              QStringLiteral("单位负责人：张三"));
     QCOMPARE(cellOf(py, kSummary1, QStringLiteral("D14"))[QStringLiteral("v")].toString(),
-             QStringLiteral("=IF(COUNT(E14:M14)=0,\"\",SUM(E14:M14))"));
+             QStringLiteral("=IF($B14=\"\",\"统计负责人：\",SUM(E14:M14))"));
     const QJsonObject sheet = py[QStringLiteral("data")][kSummary1].toObject();
     QVERIFY(sheet[QStringLiteral("merged")].toArray().contains(QStringLiteral("A16:W16")));
     QVERIFY(!sheet[QStringLiteral("merged")].toArray().contains(noteMerge));
@@ -277,7 +277,7 @@ void TestSpreadsheet::macroWorksOnItsOwnSheet() {
     book.selectSheet(kSummary2);
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A13:P13")));
     QVERIFY(book.definedName(QStringLiteral("_xlnm.Print_Area"), true).endsWith(u"$A$1:$P$13"));
-    QCOMPARE(book.cellFormula(12, 5), QStringLiteral("IF(COUNT(F12:J12)=0,\"\",SUM(F12:J12))"));
+    QCOMPARE(book.cellFormula(12, 5), QStringLiteral("IF($B12=\"\",\"填表人：\",SUM(F12:J12))"));
     saveChecked(book, out("own.xlsx"));
 }
 
@@ -295,13 +295,13 @@ void TestSpreadsheet::columnWidths() {
     // A span inside the template's column ranges splits them; the others keep their widths.
     // (openpyxl lists a range of columns under its first column.)
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
-    book.setColumnWidth(4, 5, 20);
+    book.setColumnWidth(4, 5, 24);
     saveChecked(book, out("widths2.xlsx"));
     py = testing::readBack(out("widths2.xlsx"));
     const QJsonObject widths =
         py[QStringLiteral("data")][kSummary1][QStringLiteral("widths")].toObject();
-    QCOMPARE(widths[QStringLiteral("B")].toDouble(), 16.7109375);
-    QCOMPARE(widths[QStringLiteral("D")].toDouble(), 20.7109375);
+    QCOMPARE(widths[QStringLiteral("B")].toDouble(), 20.7109375);
+    QCOMPARE(widths[QStringLiteral("D")].toDouble(), 24.7109375);
     QCOMPARE(widths[QStringLiteral("C")].toDouble(), widths[QStringLiteral("F")].toDouble());
 }
 

@@ -69,6 +69,10 @@ private slots:
     void unwrittenColumnsHoldTotals();
     void surveyFooterMovesWithEveryRow_data();
     void surveyFooterMovesWithEveryRow();
+    void channelLengthCaptionedInMetres_data();
+    void channelLengthCaptionedInMetres();
+    void summaryFooterMovesWithEveryRow_data();
+    void summaryFooterMovesWithEveryRow();
 };
 
 void TestSpreadsheetTemplates::sheetsAndMacros_data() {
@@ -109,7 +113,8 @@ void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("addresses");
-    // Footer cells of the survey forms that carry a total of the data row as it stands.
+    // Cells of the footer rows that carry a formula: the caption of a footer name, which a
+    // section row overwrites with a count.
     QTest::addColumn<QString>("formulaAllowed");
     QTest::newRow("附表1") << "Print1.xlsx" << kAnnex[0]
                            << "I2 C2 D3 E4 K4 C35 G35 K35 O35 T35 D10:L34 N10:V34"
@@ -123,13 +128,13 @@ void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data() {
     QTest::newRow("附表6") << "Print1.xlsx" << kAnnex[5] << byTypeAndLength << "";
     QTest::newRow("综合1") << "PrintHZ.xlsx" << kSummary[0]
                            << "G3 B5 B6 A12 B12 E12:M12 O12:W12 J12"
-                           << "";
+                           << "I12";
     QTest::newRow("综合2") << "PrintHZ.xlsx" << kSummary[1]
                            << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
-                           << "";
+                           << "I11";
     QTest::newRow("综合3") << "PrintHZ.xlsx" << kSummary[2]
                            << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
-                           << "";
+                           << "I11";
     // Row 11 is the footer: every cell but D's caption receives a unit's counts or a footer
     // text.
     const QString survey = QStringLiteral("F3 B5 A11:C11 E11:Q11");
@@ -189,7 +194,7 @@ void TestSpreadsheetTemplates::unwrittenColumnsHoldTotals_data() {
                                 << "SUM(L17:N17,P17:Q17)"
                                 << "O17";
     QTest::newRow("综合2 up") << "PrintHZ.xlsx" << kSummary[1] << "E11"
-                              << "IF(COUNT(F11:J11)=0,\"\",SUM(F11:J11))"
+                              << "IF($B11=\"\",\"填表人：\",SUM(F11:J11))"
                               << "";
 }
 
@@ -249,6 +254,92 @@ void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow() {
     book.selectSheet(kSurvey[1]);
     QCOMPARE(book.cell(11, QStringLiteral("D")), QVariant(QStringLiteral("统计负责人：")));
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A12:Q12")));
+}
+
+void TestSpreadsheetTemplates::channelLengthCaptionedInMetres_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("附表1") << kAnnex[0] << "H4";
+    QTest::newRow("附表2") << kAnnex[1] << "F5";
+    QTest::newRow("附表3") << kAnnex[2] << "F5";
+    QTest::newRow("附表4") << kAnnex[3] << "F4";
+    QTest::newRow("附表5") << kAnnex[4] << "F6";
+    QTest::newRow("附表6") << kAnnex[5] << "F6";
+}
+
+// The represented channel length is kept in metres, as the setup asks for it.
+void TestSpreadsheetTemplates::channelLengthCaptionedInMetres() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, label);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("Print1.xlsx")));
+    book.selectSheet(sheet);
+    int r = 0, c = 0;
+    QVERIFY(platform::xlsx::parseCell(label, &r, &c));
+    QCOMPARE(book.cell(r, c), QVariant(QStringLiteral("代表航道里程（米）：")));
+}
+
+void TestSpreadsheetTemplates::summaryFooterMovesWithEveryRow_data() {
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<QString>("macro");
+    QTest::addColumn<int>("dataRow");
+    // Caption cells of the footer, left of the names it receives, with their captions.
+    QTest::addColumn<QStringList>("captionColumns");
+    QTest::addColumn<QStringList>("captions");
+    // Formulas of a section row r ("%1"), column by column as in captionColumns.
+    QTest::addColumn<QStringList>("rowFormulas");
+    QTest::addColumn<int>("rows");
+    const QStringList captions1{"统计负责人：", "填表人：", "联系电话："};
+    const QStringList formulas1{"SUM(E%1:M%1)", "\"\"", "SUM(O%1:W%1)"};
+    const QStringList formulas2{"SUM(F%1:J%1,L%1:P%1)", "SUM(F%1:J%1)", "\"\""};
+    for (int rows : {0, 1, 3}) {
+        const QByteArray n = QByteArray::number(rows);
+        QTest::newRow("综合1 " + n)
+            << 0 << "InsZ1" << 12 << QStringList{"D", "I", "N"} << captions1 << formulas1 << rows;
+        QTest::newRow("综合2 " + n)
+            << 1 << "InsZ2" << 11 << QStringList{"C", "E", "I"} << captions1 << formulas2 << rows;
+    }
+    QTest::newRow("综合3 2") << 2 << "InsZ3" << 11 << QStringList{"C", "E", "I"} << captions1
+                             << formulas2 << 2;
+}
+
+// The footer row moves down with every inserted section row and keeps its captions; each
+// inserted row gets its own totals and no caption.
+void TestSpreadsheetTemplates::summaryFooterMovesWithEveryRow() {
+    QFETCH(int, sheet);
+    QFETCH(QString, macro);
+    QFETCH(int, dataRow);
+    QFETCH(QStringList, captionColumns);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, rowFormulas);
+    QFETCH(int, rows);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
+    for (int k = 0; k < rows; ++k) {
+        book.runMacro(macro);
+        book.selectSheet(kSummary[sheet]);
+        book.setCell(dataRow, QStringLiteral("B"), QStringLiteral("断面%1").arg(k));
+    }
+    book.selectSheet(kSummary[sheet]);
+    const int footer = dataRow + rows;
+    const auto formula = [&](int i, int row) {
+        const QString n = QString::number(row);
+        return QStringLiteral("IF($B%1=\"\",\"%2\",%3)")
+            .arg(n, captions[i], QString(rowFormulas[i]).replace(QStringLiteral("%1"), n));
+    };
+    for (int i = 0; i < captionColumns.size(); ++i) {
+        const int column = platform::xlsx::columnNumber(captionColumns[i]);
+        QCOMPARE(book.cellFormula(footer, column), formula(i, footer));
+        for (int r = dataRow; r < footer; ++r) {
+            QCOMPARE(book.cellFormula(r, column), formula(i, r));
+            QVERIFY(!book.cell(r, column).isValid());
+        }
+    }
+    if (rows == 0) {
+        const int column = platform::xlsx::columnNumber(captionColumns[0]);
+        QCOMPARE(book.cell(footer, column), QVariant(captions[0]));
+    }
+    const QString noteRow = QString::number(footer + 1);
+    const QString note = QStringLiteral("A%1:%2%3").arg(noteRow, sheet == 0 ? u"W" : u"P", noteRow);
+    QVERIFY2(book.mergedRanges().contains(note), qPrintable(book.mergedRanges().join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetTemplates)

@@ -1,0 +1,27 @@
+// The report workbooks of the report dialog: templates, output names, the checks of the date
+// typed, and the saving that never leaves a half-written file under the output name.
+#pragma once
+
+#include "platform/spreadsheet.h"
+
+#include <QString>
+
+namespace reports {
+
+// The month reports: 1 annex tables 附表1—6, 2 summary tables 综合1—3.
+enum class MonthReport { Annex = 1, Summary = 2 };
+
+QString templateName(MonthReport report);
+// Report month + the fixed name of the report.
+QString outputName(MonthReport report, const QString& reportMonth);
+
+// A year typed as a whole number from 2000 to 3000.
+bool validReportYear(const QString& text);
+inline const QString kBadYearMessage = QStringLiteral("您填写的年份不对");
+inline const QString kIncompleteDateMessage = QStringLiteral("统计日期填写不完整");
+
+// Saves the workbook into a temporary file beside `path`, then puts it in the place of any
+// file of that name; on failure the temporary file is removed and `path` is left as it was.
+void saveReplacing(platform::Workbook& book, const QString& path);
+
+} // namespace reports

@@ -1,0 +1,32 @@
+// The modes of the report dialog: what each prepares when the dialog is shown, whether its
+// header row is missing, and its report run. A mode is added by registering its factory
+// under its Tag; a Tag without a mode opens no dialog.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class TFrmTjbb;
+
+namespace reports {
+
+class ReportMode {
+public:
+    virtual ~ReportMode() = default;
+    // The mode's part of FormShow: lists, captions, buttons and the hidden window.
+    virtual void prepare(TFrmTjbb& dialog) = 0;
+    // True when the reporting-unit header that the report needs is not set.
+    virtual bool headerMissing() { return false; }
+    // Everything after the common checks: the mode's own checks, the run and its end. The
+    // mode holds the dialog's run state while its report is being written.
+    virtual void report(TFrmTjbb& dialog) = 0;
+};
+
+using ReportModeFactory = std::function<std::unique_ptr<ReportMode>()>;
+
+void setReportMode(int tag, ReportModeFactory factory);
+bool hasReportMode(int tag);
+// The mode of a Tag, or null when none is registered.
+std::unique_ptr<ReportMode> makeReportMode(int tag);
+
+} // namespace reports

@@ -1,0 +1,91 @@
+#include "reports/windows/tfrmtjbb_month.h"
+
+#include "observation/windows/tfrmmain.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/desktop.h"
+#include "platform/prompt.h"
+#include "reports/windows/tfrmtjbb.h"
+#include "statistics/windows/tfrmtj.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QUrl>
+
+namespace reports {
+
+MonthReportMode::MonthReportMode(MonthReport kind)
+    : FrmTj(std::make_unique<TFrmTj>()), m_kind(kind) {}
+
+MonthReportMode::~MonthReportMode() = default;
+
+void MonthReportMode::prepareMonth(TFrmTjbb& d) {
+    FrmTj->PieModeCX = FrmTj->PieModeCD = FrmTj->PieModeSDCX = FrmTj->PieModeSDCD = 1;
+    d.cbReportMonth->setCurrentIndex(platform::now().date().month() - 1);
+    d.Label7->setText(QStringLiteral("选择报表生成年月"));
+    d.cbReportMonth->setVisible(true);
+    d.Label9->setVisible(true);
+}
+
+void MonthReportMode::advance(TFrmTjbb& d, int step) {
+    d.pb0->setValue(d.pb0->value() + step);
+}
+
+void MonthReportMode::report(TFrmTjbb& d) {
+    const QString year = d.cbReportYear->currentText().trimmed();
+    const QString month = d.cbReportMonth->currentText().trimmed();
+    if (year.isEmpty() || month.isEmpty()) {
+        platform::prompt().information(kIncompleteDateMessage);
+        (month.isEmpty() ? d.cbReportMonth : d.cbReportYear)->setFocus();
+        return;
+    }
+    const QString reportMonth = year + u'-' + month;
+    const QString name = outputName(m_kind, reportMonth);
+    // Only the folder of the chosen file counts: the report keeps its fixed name.
+    const QString chosen = platform::prompt().saveFileName(QStringLiteral("保存统计报表"),
+                                                           QDir::homePath() + u'/' + name,
+                                                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (chosen.isEmpty())
+        return;
+    const QString output = QFileInfo(chosen).absolutePath() + u'/' + name;
+    if (QFileInfo::exists(output) &&
+        !platform::prompt().question(
+            QStringLiteral("文件“%1”已经存在，是否替换？").arg(QDir::toNativeSeparators(output))))
+        return;
+
+    d.pb0->setRange(0, 120);
+    d.pb0->setValue(0);
+    d.pb0->setVisible(true);
+    d.setRunning(true);
+    const auto end = [&d] {
+        d.pb0->setVisible(false);
+        d.setRunning(false);
+    };
+    try {
+        advance(d, 10);
+        platform::Workbook book =
+            platform::Workbook::openTemplate(FrmMain->DataPath + templateName(m_kind));
+        fill(book, reportMonth, d);
+        end();
+        book.selectSheet(1);
+        book.activateSheet();
+        saveReplacing(book, output);
+    } catch (const platform::DbError& e) {
+        end();
+        platform::prompt().error(kReportFailed + e.text());
+        return;
+    } catch (const platform::SpreadsheetError& e) {
+        end();
+        platform::prompt().error(kReportFailed + e.text());
+        return;
+    }
+    if (!platform::openWithDesktop(QUrl::fromLocalFile(output)))
+        platform::prompt().information(
+            QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。")
+                .arg(QDir::toNativeSeparators(output)));
+}
+
+} // namespace reports
