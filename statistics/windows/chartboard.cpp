@@ -1,0 +1,178 @@
+// A chart goes where its placeholder stood: into the placeholder's place in its parent's
+// layout, or onto its geometry when the parent has none. The placeholder is deleted, so the
+// name finds the chart itself.
+#include "statistics/windows/chartboard.h"
+
+#include "statistics/windows/chartkey.h"
+#include "statistics/windows/chartlineview.h"
+#include "statistics/windows/chartpieview.h"
+#include "statistics/windows/chartsaving.h"
+
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+namespace statistics {
+
+namespace {
+
+struct PieSpec {
+    const char* name;
+    PiePanel panel;
+    PieKind kind;
+    int percentDecimals; // "##0.# %" on the whole-day pies, the kit's "##0.## %" on the others
+    const char* save;
+    const char* print;
+};
+
+constexpr std::array<PieSpec, 6> kPies = {{
+    {"CrtCX", PiePanel::CX, PieKind::TypeNatural, 1, "btnSaveCrtcx", "btnPrintCrtcx"},
+    {"CrtCXSTD", PiePanel::CX, PieKind::TypeStandard, 1, "btnSaveCrtCXSTD", "btnPrintCrtCXSTD"},
+    {"CrtCD", PiePanel::CD, PieKind::Class, 1, "btnSaveCrtCD", "btnPrintCrtCD"},
+    {"Chart1", PiePanel::SDCX, PieKind::TypeNatural, 2, "btnSaveChart1", "btnPrintChart1"},
+    {"Chart2", PiePanel::SDCX, PieKind::TypeStandard, 2, "btnSaveChart2", "btnPrintChart2"},
+    {"Chart3", PiePanel::SDCD, PieKind::Class, 2, "btnSaveChart3", "btnPrintChart3"},
+}};
+
+struct LineSpec {
+    const char* name;
+    LinePanel panel;
+    LineDirection direction;
+    const char* save;
+    const char* print;
+};
+
+constexpr std::array<LineSpec, 6> kLines = {{
+    {"Chart10", LinePanel::MonthYear, LineDirection::Through, "btnSaveChart10", "btnPrintChart10"},
+    {"Chart11", LinePanel::MonthYear, LineDirection::Up, "btnSaveChart11", "btnPrintChart11"},
+    {"Chart12", LinePanel::MonthYear, LineDirection::Down, "btnSaveChart12", "btnPrintChart12"},
+    {"Chart4", LinePanel::MonthYearSD, LineDirection::Through, "btnSaveChart4", "btnPrintChart4"},
+    {"Chart6", LinePanel::MonthYearSD, LineDirection::Up, "btnSaveChart6", "btnPrintChart6"},
+    {"Chart7", LinePanel::MonthYearSD, LineDirection::Down, "btnSaveChart7", "btnPrintChart7"},
+}};
+
+QString nameOf(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+ChartBoard::ChartBoard(QWidget* window) : QObject(window) {
+    for (const PieSpec& spec : kPies) {
+        auto* view =
+            new ChartPieView(nameOf(spec.name), initialPieTitle(spec.kind), spec.percentDecimals);
+        m_pies.append(view);
+        place(window, view, nameOf(spec.save), nameOf(spec.print), false);
+    }
+    for (const LineSpec& spec : kLines) {
+        const LineShape shape =
+            spec.panel == LinePanel::MonthYear ? LineShape::MonthsOfYear : LineShape::Slots;
+        auto* view = new ChartLineView(nameOf(spec.name), shape, spec.direction);
+        m_lines.append(view);
+        place(window, view, nameOf(spec.save), nameOf(spec.print), true);
+    }
+}
+
+void ChartBoard::place(QWidget* window, QWidget* chart, const QString& saveName,
+                       const QString& printName, bool lineChart) {
+    QWidget* placeholder = window->findChild<QWidget*>(chart->objectName());
+    if (!placeholder) {
+        chart->setParent(window);
+        chart->hide();
+        return;
+    }
+    QWidget* parent = placeholder->parentWidget();
+    auto* box = new QWidget(parent);
+    box->setObjectName(chart->objectName() + QStringLiteral("Box"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(chart, 1);
+    auto* row = new QHBoxLayout;
+    if (lineChart)
+        row->addWidget(new ChartKey);
+    row->addStretch();
+    auto* save = new QPushButton(lineChart ? QStringLiteral("保存图片") : QStringLiteral("保存"));
+    auto* print = new QPushButton(lineChart ? QStringLiteral("打印图片") : QStringLiteral("打印"));
+    save->setObjectName(saveName);
+    print->setObjectName(printName);
+    row->addWidget(save);
+    row->addWidget(print);
+    column->addLayout(row);
+    connect(save, &QPushButton::clicked, chart, [chart] {
+        const auto* view = qobject_cast<QChartView*>(chart);
+        SaveChart(chart, firstTitleLine(view->chart()->title()));
+    });
+    connect(print, &QPushButton::clicked, chart, [chart] { PrintChart(chart); });
+
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (layout && layout->indexOf(placeholder) >= 0) {
+        delete layout->replaceWidget(placeholder, box);
+    } else {
+        box->setGeometry(placeholder->geometry());
+        box->setSizePolicy(placeholder->sizePolicy());
+    }
+    box->setVisible(!placeholder->isHidden());
+    delete placeholder;
+}
+
+ChartPieView* ChartBoard::pie(const QString& name) const {
+    for (ChartPieView* view : m_pies)
+        if (view->objectName() == name)
+            return view;
+    return nullptr;
+}
+
+ChartLineView* ChartBoard::line(const QString& name) const {
+    for (ChartLineView* view : m_lines)
+        if (view->objectName() == name)
+            return view;
+    return nullptr;
+}
+
+void ChartBoard::fillPies(PiePanel panel, const ChartRows& rows, const QString& period) {
+    for (size_t i = 0; i < kPies.size(); ++i)
+        if (kPies.at(i).panel == panel)
+            m_pies.at(int(i))->draw(periodPie(rows, kPies.at(i).kind, period));
+}
+
+void ChartBoard::clickPies(PiePanel panel, const ChartRows& rows, int current, int viewCode,
+                           PieMode mode) {
+    const bool wholeDay = panel == PiePanel::CX || panel == PiePanel::CD;
+    for (size_t i = 0; i < kPies.size(); ++i) {
+        if (kPies.at(i).panel != panel)
+            continue;
+        const PieKind kind = kPies.at(i).kind;
+        const std::optional<PieValues> values =
+            wholeDay ? wholeDayPie(rows, current, viewCode, kind, mode)
+                     : slotPie(rows, current, viewCode, kind, mode);
+        if (values)
+            m_pies.at(int(i))->draw(*values);
+    }
+}
+
+void ChartBoard::clearPies(PiePanel panel) {
+    for (size_t i = 0; i < kPies.size(); ++i)
+        if (kPies.at(i).panel == panel)
+            m_pies.at(int(i))->clearSeries();
+}
+
+void ChartBoard::drawLines(LinePanel panel, const LineCharts& charts) {
+    for (size_t i = 0; i < kLines.size(); ++i)
+        if (kLines.at(i).panel == panel)
+            m_lines.at(int(i))->draw(charts, kLines.at(i).direction);
+}
+
+void ChartBoard::drawLines(LinePanel panel, const ChartRows& rows, LineShape shape,
+                           const QString& period) {
+    drawLines(panel, viewLines(rows, shape, period));
+}
+
+void ChartBoard::clickSlotLines(const ChartRows& rows, int current, int viewCode) {
+    if (const std::optional<LineCharts> charts = monthSlotLines(rows, current, viewCode))
+        drawLines(LinePanel::MonthYearSD, *charts);
+}
+
+} // namespace statistics
