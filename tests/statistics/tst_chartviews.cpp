@@ -82,6 +82,7 @@ class TstChartViews : public QObject {
 
 private slots:
     void pieShowsSharesAndNames();
+    void slotWithNoShipsDrawsNamesOnly();
     void percentMarks_data();
     void percentMarks();
     void lineChartTakesPointsAndAxes();
@@ -118,6 +119,18 @@ void TstChartViews::pieShowsSharesAndNames() {
     view.clearSeries();
     QCOMPARE(view.series()->count(), 0);
     QCOMPARE(view.title(), "2008-06 分船舶类型通过断面自然艘次");
+}
+
+void TstChartViews::slotWithNoShipsDrawsNamesOnly() {
+    ChartPieView view("Chart1", "分船舶类型通过断面自然艘次", 2);
+    view.resize(400, 300);
+    view.show();
+    view.draw({"2008-03 08~09时段分船舶类型通过断面自然艘次", {{"货船", 0}, {"客船", 0}}});
+    const QImage image = view.grab().toImage();
+    QCOMPARE(image.size(), QSize(400, 300));
+    QCOMPARE(view.legendLabels(), (QStringList{"货船", "客船"}));
+    for (QPieSlice* slice : view.series()->slices())
+        QCOMPARE(slice->isLabelVisible(), false);
 }
 
 void TstChartViews::percentMarks_data() {
