@@ -43,32 +43,17 @@ QString labelColumn(PieKind kind) {
     return kind == PieKind::Class ? QStringLiteral("cdfw") : QStringLiteral("cxmc");
 }
 
-// The whole-day title text after the period. The ship-type texts begin with a blank and the
-// length-class text does not; the one-period view writes a blank before both.
-QString wholeDayText(PieKind kind, PieMode mode) {
-    const QString direction = directionText(mode);
-    switch (kind) {
-    case PieKind::TypeNatural:
-        return QStringLiteral(" 分船舶类型通过断面%1自然艘次").arg(direction);
-    case PieKind::TypeStandard:
-        return QStringLiteral(" 分船舶类型通过断面%1标准艘次").arg(direction);
-    case PieKind::Class:
-        break;
-    }
-    return QStringLiteral("分船舶长度通过断面%1自然艘次").arg(direction);
-}
-
-QString slotText(PieKind kind, PieMode mode) {
-    const QString direction = directionText(mode);
-    switch (kind) {
-    case PieKind::TypeNatural:
-        return QStringLiteral("时段分船舶类型通过断面%1自然艘次").arg(direction);
-    case PieKind::TypeStandard:
-        return QStringLiteral("时段分船舶类型通过断面%1标准艘次").arg(direction);
-    case PieKind::Class:
-        break;
-    }
-    return QStringLiteral("时段分船舶长度通过断面%1自然艘次").arg(direction);
+// The title text after the period: "时段" first on the per-slot pies. On the whole-day pies
+// the ship-type texts begin with a blank and the length-class text does not; the one-period
+// view writes a blank before both.
+QString pieText(PieKind kind, PieMode mode, bool perSlot) {
+    const char* what = kind == PieKind::Class          ? "分船舶长度通过断面%1自然艘次"
+                       : kind == PieKind::TypeStandard ? "分船舶类型通过断面%1标准艘次"
+                                                       : "分船舶类型通过断面%1自然艘次";
+    const QString text = QString::fromUtf8(what).arg(directionText(mode));
+    if (perSlot)
+        return QStringLiteral("时段") + text;
+    return kind == PieKind::Class ? text : QLatin1Char(' ') + text;
 }
 
 struct Range {
@@ -177,12 +162,12 @@ PieMode pieModeOf(int value) {
 }
 
 QString initialPieTitle(PieKind kind) {
-    return wholeDayText(kind, PieMode::Through).trimmed();
+    return pieText(kind, PieMode::Through, false).trimmed();
 }
 
 PieValues periodPie(const ChartRows& rows, PieKind kind, const QString& period) {
     PieValues pie = slicesOf(rows, {0, rows.count()}, kind, PieMode::Through);
-    pie.title = period + QLatin1Char(' ') + wholeDayText(kind, PieMode::Through).trimmed();
+    pie.title = period + QLatin1Char(' ') + pieText(kind, PieMode::Through, false).trimmed();
     return pie;
 }
 
@@ -191,12 +176,12 @@ std::optional<PieValues> wholeDayPie(const ChartRows& rows, int current, int vie
     if (viewCode != 1 && viewCode != 2)
         return std::nullopt;
     if (rows.count() == 0)
-        return PieValues{wholeDayText(kind, mode), {}};
+        return PieValues{pieText(kind, mode, false), {}};
     current = clampedCurrent(rows, current);
     const Range range =
         viewCode == 1 ? Range{0, rows.count()} : runAround(rows, current, {kYearMonth});
     PieValues pie = slicesOf(rows, range, kind, mode);
-    pie.title = rows.text(range.first, kYearMonth) + wholeDayText(kind, mode);
+    pie.title = rows.text(range.first, kYearMonth) + pieText(kind, mode, false);
     return pie;
 }
 
@@ -205,14 +190,14 @@ std::optional<PieValues> slotPie(const ChartRows& rows, int current, int viewCod
     if (viewCode != 2 && viewCode != 3)
         return std::nullopt;
     if (rows.count() == 0)
-        return PieValues{slotText(kind, mode), {}};
+        return PieValues{pieText(kind, mode, true), {}};
     current = clampedCurrent(rows, current);
     // The month as well as the slot text bounds the run: neighbouring months can meet on the
     // same slot text when a code table holds a single slot.
     const Range range = runAround(rows, current, {kSlotText, kYearMonth});
     PieValues pie = slicesOf(rows, range, kind, mode);
     pie.title = rows.text(current, kYearMonth) + QLatin1Char(' ') + rows.text(current, kSlotText) +
-                slotText(kind, mode);
+                pieText(kind, mode, true);
     return pie;
 }
 

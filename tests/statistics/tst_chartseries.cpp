@@ -198,10 +198,8 @@ class TstChartSeries : public QObject {
 private slots:
     void periodPie_data();
     void periodPie();
-    void wholeDayClick_data();
-    void wholeDayClick();
-    void slotClick_data();
-    void slotClick();
+    void pieClick_data();
+    void pieClick();
     void viewLines_data();
     void viewLines();
     void monthSlotClick_data();
@@ -242,8 +240,9 @@ void TstChartSeries::periodPie() {
     QCOMPARE(labelsOf(pie).size(), values.size());
 }
 
-void TstChartSeries::wholeDayClick_data() {
+void TstChartSeries::pieClick_data() {
     QTest::addColumn<QString>("rows");
+    QTest::addColumn<bool>("perSlot");
     QTest::addColumn<int>("viewCode");
     QTest::addColumn<int>("current");
     QTest::addColumn<PieKind>("kind");
@@ -253,105 +252,74 @@ void TstChartSeries::wholeDayClick_data() {
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QList<double>>("values");
 
-    QTest::newRow("months: May with a type at zero, through")
-        << "types by month" << 2 << 3 << PieKind::TypeNatural << PieMode::Through << true
+    QTest::newRow("whole day: months: May with a type at zero, through")
+        << "types by month" << false << 2 << 3 << PieKind::TypeNatural << PieMode::Through << true
         << "2008-05 分船舶类型通过断面自然艘次" << QStringList{"货船", "客船", "拖船"}
         << QList<double>{6, 0, 1.5};
-    QTest::newRow("months: May's last row, standard upstream")
-        << "types by month" << 2 << 4 << PieKind::TypeStandard << PieMode::Up << true
+    QTest::newRow("whole day: months: May's last row, standard upstream")
+        << "types by month" << false << 2 << 4 << PieKind::TypeStandard << PieMode::Up << true
         << "2008-05 分船舶类型通过断面上行标准艘次" << QStringList{"货船", "客船", "拖船"}
         << QList<double>{1.2, 0, 0.3};
-    QTest::newRow("months: April's first row, natural downstream")
-        << "types by month" << 2 << 0 << PieKind::TypeNatural << PieMode::Down << true
+    QTest::newRow("whole day: months: April's first row, natural downstream")
+        << "types by month" << false << 2 << 0 << PieKind::TypeNatural << PieMode::Down << true
         << "2008-04 分船舶类型通过断面下行自然艘次" << QStringList{"货船", "客船"}
         << QList<double>{1, 0.5};
-    QTest::newRow("one period: all rows, class upstream, no blank")
-        << "classes of May" << 1 << 1 << PieKind::Class << PieMode::Up << true
+    QTest::newRow("whole day: one period: all rows, class upstream, no blank")
+        << "classes of May" << false << 1 << 1 << PieKind::Class << PieMode::Up << true
         << "2008-05分船舶长度通过断面上行自然艘次" << QStringList{"<30米", "30-50米"}
         << QList<double>{2, 1};
-    QTest::newRow("one period: class downstream")
-        << "classes of May" << 1 << 0 << PieKind::Class << PieMode::Down << true
+    QTest::newRow("whole day: one period: class downstream")
+        << "classes of May" << false << 1 << 0 << PieKind::Class << PieMode::Down << true
         << "2008-05分船舶长度通过断面下行自然艘次" << QStringList{"<30米", "30-50米"}
         << QList<double>{3, 1.5};
-    QTest::newRow("one period: class through")
-        << "classes of May" << 1 << 0 << PieKind::Class << PieMode::Through << true
+    QTest::newRow("whole day: one period: class through")
+        << "classes of May" << false << 1 << 0 << PieKind::Class << PieMode::Through << true
         << "2008-05分船舶长度通过断面自然艘次" << QStringList{"<30米", "30-50米"}
         << QList<double>{5, 2.5};
-    QTest::newRow("empty grid: type text alone")
-        << "empty" << 1 << 0 << PieKind::TypeNatural << PieMode::Through << true
+    QTest::newRow("whole day: empty grid: type text alone")
+        << "empty" << false << 1 << 0 << PieKind::TypeNatural << PieMode::Through << true
         << " 分船舶类型通过断面自然艘次" << QStringList{} << QList<double>{};
-    QTest::newRow("empty grid: class text alone")
-        << "empty" << 2 << 0 << PieKind::Class << PieMode::Up << true
+    QTest::newRow("whole day: empty grid: class text alone")
+        << "empty" << false << 2 << 0 << PieKind::Class << PieMode::Up << true
         << "分船舶长度通过断面上行自然艘次" << QStringList{} << QList<double>{};
-    QTest::newRow("no view yet") << "types by month" << 0 << 3 << PieKind::TypeNatural
-                                 << PieMode::Through << false << "" << QStringList{}
-                                 << QList<double>{};
-}
-
-void TstChartSeries::wholeDayClick() {
-    QFETCH(QString, rows);
-    QFETCH(int, viewCode);
-    QFETCH(int, current);
-    QFETCH(PieKind, kind);
-    QFETCH(PieMode, mode);
-    QFETCH(bool, drawn);
-    QFETCH(QString, title);
-    QFETCH(QStringList, labels);
-    QFETCH(QList<double>, values);
-
-    const auto pie = statistics::wholeDayPie(fixture(rows), current, viewCode, kind, mode);
-    QCOMPARE(pie.has_value(), drawn);
-    if (!pie)
-        return;
-    QCOMPARE(pie->title, title);
-    QCOMPARE(labelsOf(*pie), labels);
-    QCOMPARE(valuesOf(*pie), values);
-}
-
-void TstChartSeries::slotClick_data() {
-    QTest::addColumn<QString>("rows");
-    QTest::addColumn<int>("viewCode");
-    QTest::addColumn<int>("current");
-    QTest::addColumn<PieKind>("kind");
-    QTest::addColumn<PieMode>("mode");
-    QTest::addColumn<bool>("drawn");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<QList<double>>("values");
-
-    QTest::newRow("March 07~08, not April's")
-        << "types by slot" << 3 << 1 << PieKind::TypeNatural << PieMode::Through << true
+    QTest::newRow("whole day: no view yet")
+        << "types by month" << false << 0 << 3 << PieKind::TypeNatural << PieMode::Through << false
+        << "" << QStringList{} << QList<double>{};
+    QTest::newRow("per slot: March 07~08, not April's")
+        << "types by slot" << true << 3 << 1 << PieKind::TypeNatural << PieMode::Through << true
         << "2008-03 07~08时段分船舶类型通过断面自然艘次" << QStringList{"货船", "客船"}
         << QList<double>{3, 1};
-    QTest::newRow("April 07~08, standard downstream")
-        << "types by slot" << 3 << 4 << PieKind::TypeStandard << PieMode::Down << true
+    QTest::newRow("per slot: April 07~08, standard downstream")
+        << "types by slot" << true << 3 << 4 << PieKind::TypeStandard << PieMode::Down << true
         << "2008-04 07~08时段分船舶类型通过断面下行标准艘次" << QStringList{"货船", "客船"}
         << QList<double>{1.8, 0};
-    QTest::newRow("a slot with no ships")
-        << "types by slot" << 3 << 3 << PieKind::TypeNatural << PieMode::Up << true
+    QTest::newRow("per slot: a slot with no ships")
+        << "types by slot" << true << 3 << 3 << PieKind::TypeNatural << PieMode::Up << true
         << "2008-03 08~09时段分船舶类型通过断面上行自然艘次" << QStringList{"货船", "客船"}
         << QList<double>{0, 0};
-    QTest::newRow("slots of one period")
-        << "types by slot" << 2 << 0 << PieKind::TypeStandard << PieMode::Up << true
+    QTest::newRow("per slot: slots of one period")
+        << "types by slot" << true << 2 << 0 << PieKind::TypeStandard << PieMode::Up << true
         << "2008-03 07~08时段分船舶类型通过断面上行标准艘次" << QStringList{"货船", "客船"}
         << QList<double>{0.6, 0.5};
-    QTest::newRow("neighbouring months on one slot text")
-        << "types of one slot" << 3 << 1 << PieKind::TypeNatural << PieMode::Through << true
+    QTest::newRow("per slot: neighbouring months on one slot text")
+        << "types of one slot" << true << 3 << 1 << PieKind::TypeNatural << PieMode::Through << true
         << "2008-03 07~08时段分船舶类型通过断面自然艘次" << QStringList{"货船", "客船"}
         << QList<double>{3, 1};
-    QTest::newRow("class upstream") << "classes by slot" << 2 << 1 << PieKind::Class << PieMode::Up
-                                    << true << "2008-05 07~08时段分船舶长度通过断面上行自然艘次"
-                                    << QStringList{"<30米", "30-50米"} << QList<double>{1, 2};
-    QTest::newRow("empty grid") << "empty" << 3 << 0 << PieKind::Class << PieMode::Down << true
-                                << "时段分船舶长度通过断面下行自然艘次" << QStringList{}
-                                << QList<double>{};
-    QTest::newRow("no view yet") << "types by slot" << 0 << 0 << PieKind::TypeNatural
-                                 << PieMode::Through << false << "" << QStringList{}
-                                 << QList<double>{};
+    QTest::newRow("per slot: class upstream")
+        << "classes by slot" << true << 2 << 1 << PieKind::Class << PieMode::Up << true
+        << "2008-05 07~08时段分船舶长度通过断面上行自然艘次" << QStringList{"<30米", "30-50米"}
+        << QList<double>{1, 2};
+    QTest::newRow("per slot: empty grid")
+        << "empty" << true << 3 << 0 << PieKind::Class << PieMode::Down << true
+        << "时段分船舶长度通过断面下行自然艘次" << QStringList{} << QList<double>{};
+    QTest::newRow("per slot: no view yet")
+        << "types by slot" << true << 0 << 0 << PieKind::TypeNatural << PieMode::Through << false
+        << "" << QStringList{} << QList<double>{};
 }
 
-void TstChartSeries::slotClick() {
+void TstChartSeries::pieClick() {
     QFETCH(QString, rows);
+    QFETCH(bool, perSlot);
     QFETCH(int, viewCode);
     QFETCH(int, current);
     QFETCH(PieKind, kind);
@@ -361,7 +329,9 @@ void TstChartSeries::slotClick() {
     QFETCH(QStringList, labels);
     QFETCH(QList<double>, values);
 
-    const auto pie = statistics::slotPie(fixture(rows), current, viewCode, kind, mode);
+    const auto pie = perSlot
+                         ? statistics::slotPie(fixture(rows), current, viewCode, kind, mode)
+                         : statistics::wholeDayPie(fixture(rows), current, viewCode, kind, mode);
     QCOMPARE(pie.has_value(), drawn);
     if (!pie)
         return;
