@@ -1,5 +1,5 @@
 // The rows of a result grid as the charts read them: in grid order, each value found by its
-// column name, whatever its case (the stored tables spell avgStdThrough and avgstdThrough alike).
+// column name whatever its case (the tables say avgStdThrough where the charts say avgstdThrough).
 #pragma once
 
 #include <QHash>
