@@ -3,10 +3,14 @@
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
+#include "reports/windows/surveyregistration.h"
+#include "statistics/windows/windowregistration.h"
 
 int main(int argc, char* argv[]) {
     platform::Application app(argc, argv);
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+    statistics::registerWindows();
+    reports::registerSurveyWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

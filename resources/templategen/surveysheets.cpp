@@ -1,32 +1,23 @@
-// Print2: the yearly survey forms 综合5 and 综合6, one row per reporting unit. Row 11 is at
-// once the data row and the footer row: InsZ5 and InsZ6 insert a row there for each unit,
-// pushing the footer down; the inserted row copies the formats and formulas of that row.
-// So the row's cells carry no border (a rule boxes the rows of a unit, not the footer, whose
-// N holds the report date) and E captions the footer's bare name itself.
+// Print2: the yearly survey forms 综合5 and 综合6, one row per reporting unit. Row 11 is the
+// footer row: A the head of unit, D the caption and E the name of the head of statistics, G
+// the form filler, J the telephone, N the report date. InsZ5 and InsZ6 insert an empty row
+// there for each unit, pushing the footer down; the new row takes the footer's formats, never
+// its texts, so row 11 holds no formula and its cells suit both a unit's counts and the
+// footer's texts (General alignment: numbers right, texts left). The program writes the
+// counts of a unit and their totals in C to G and K itself.
 #include "sheets.h"
 
 namespace templategen {
 
 namespace {
 
-// A count as the program writes it (a text) or as a number; an empty cell counts 0.
-std::string v(const std::string& column) {
-    return "IFERROR(VALUE(" + column + "11),0)";
-}
-
-// The formulas show nothing in a row without counts (the footer: its texts lie in A, E, G,
-// J and N, outside the guard).
-std::string guarded(const std::string& sum) {
-    return "=IF($H11&$I11&$L11&$M11&$O11&$P11&$Q11=\"\",\"\"," + sum + ")";
-}
-
 void survey(lxw_workbook* book, const Formats& f, const std::string& name, const std::string& title,
             const std::string& codeHead, const std::string& macro) {
     Form s(book, f, name);
     s.width("A:A", 22);
     s.width("B:B", 12);
-    // The footer's names in E and G stand between totals and must fit; N's date runs on to
-    // the left.
+    // The footer's names in E and G stand between totals and must fit; D's caption runs on
+    // into the footer's empty C, N's date into O to Q.
     s.width("C:D", 7.5);
     s.width("E:E", 18);
     s.width("F:F", 7.5);
@@ -63,23 +54,14 @@ void survey(lxw_workbook* book, const Formats& f, const std::string& name, const
     s.merge("P7:P10", "观测记录设备数量（台/套）", f.head);
     s.merge("Q7:Q10", "年经费投入金额（万元）", f.head);
 
-    const auto cell = [book](int align, const char* label = nullptr) {
-        return listRowFormat(book, "General", align, label);
-    };
-    // Counts right aligned, as the program writes them as texts.
-    lxw_format* const value = cell(LXW_ALIGN_RIGHT);
-    lxw_format* const count = value;
+    const auto cell = [book](int align) { return listRowFormat(book, "General", align); };
+    lxw_format* const general = cell(LXW_ALIGN_NONE);
     s.blank("A11", cell(LXW_ALIGN_LEFT));
     s.blank("B11", cell(LXW_ALIGN_CENTER));
-    for (const char* c : {"H", "I", "J", "L", "M", "N", "O", "P", "Q"})
-        s.blank(at(c, 11), value);
-    s.emptyTextFormula("C11", guarded(v("H") + "+" + v("I") + "+" + v("L") + "+" + v("M")), count);
-    s.emptyTextFormula("D11", guarded(v("H") + "+" + v("L")), count);
-    s.emptyTextFormula("E11", guarded(v("I") + "+" + v("M")),
-                       cell(LXW_ALIGN_RIGHT, "统计负责人："));
-    s.emptyTextFormula("F11", guarded(v("J") + "+" + v("N")), count);
-    s.emptyTextFormula("G11", guarded(v("H") + "+" + v("I")), count);
-    s.emptyTextFormula("K11", guarded(v("L") + "+" + v("M")), count);
+    // The caption stands right aligned, next to the bare name that E receives.
+    s.text("D11", "统计负责人：", cell(LXW_ALIGN_RIGHT));
+    for (const char* c : {"C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q"})
+        s.blank(at(c, 11), general);
     s.listBorders("A10:Q11", "=AND($A10<>\"\",LEFT($N10,5)<>\"报出日期：\")");
     s.merge("A12:Q12",
             "注：连续观测与间隙观测断面按沿海、内河分列，内河断面中另列四级以上航道断面。", f.note);

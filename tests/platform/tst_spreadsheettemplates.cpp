@@ -130,9 +130,11 @@ void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty_data() {
     QTest::newRow("综合3") << "PrintHZ.xlsx" << kSummary[2]
                            << "E3 B5 B6 A11:B11 D11 F11:J11 L11:P11"
                            << "";
-    const QString survey = QStringLiteral("F3 B5 A11 B11 H11:J11 L11:Q11 E11 G11");
-    QTest::newRow("综合5") << "Print2.xlsx" << kSurvey[0] << survey << "E11 G11";
-    QTest::newRow("综合6") << "Print2.xlsx" << kSurvey[1] << survey << "E11 G11";
+    // Row 11 is the footer: every cell but D's caption receives a unit's counts or a footer
+    // text.
+    const QString survey = QStringLiteral("F3 B5 A11:C11 E11:Q11");
+    QTest::newRow("综合5") << "Print2.xlsx" << kSurvey[0] << survey << "";
+    QTest::newRow("综合6") << "Print2.xlsx" << kSurvey[1] << survey << "";
 }
 
 void TestSpreadsheetTemplates::writtenCellsPresentAndEmpty() {
@@ -216,7 +218,8 @@ void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow_data() {
     QTest::newRow("three") << 3;
 }
 
-// After k runs of InsZ5 the template's footer row stands at row 11 + k, and row 11 is empty.
+// After k runs of InsZ5 the template's footer row stands at row 11 + k, and row 11 is empty:
+// the inserted rows take the footer's formats but neither its caption nor any formula.
 void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow() {
     QFETCH(int, rows);
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("Print2.xlsx")));
@@ -224,21 +227,27 @@ void TestSpreadsheetTemplates::surveyFooterMovesWithEveryRow() {
     for (int k = 0; k < rows; ++k) {
         book.runMacro(QStringLiteral("InsZ5"));
         book.selectSheet(kSurvey[0]);
-        QVERIFY(!book.cell(11, 1).isValid());
+        for (int c = 1; c <= 17; ++c) {
+            QVERIFY2(!book.cell(11, c).isValid(), qPrintable(QString::number(c)));
+            QCOMPARE(book.cellFormula(11, c), QString());
+            QCOMPARE(book.cellStyle(11, c), book.cellStyle(12, c));
+        }
         book.setCell(11, QStringLiteral("A"), QStringLiteral("单位%1").arg(k));
-        book.setCell(11, QStringLiteral("H"), QStringLiteral("3"));
+        book.setCell(11, QStringLiteral("H"), 3.0);
     }
     book.selectSheet(kSurvey[0]);
     const int footer = 11 + rows;
-    const QString n = QString::number(footer);
-    QCOMPARE(book.cellFormula(footer, 4),
-             QStringLiteral("IF($H%1&$I%1&$L%1&$M%1&$O%1&$P%1&$Q%1=\"\",\"\","
-                            "IFERROR(VALUE(H%1),0)+IFERROR(VALUE(L%1),0))")
-                 .arg(n));
+    QCOMPARE(book.cell(footer, QStringLiteral("D")), QVariant(QStringLiteral("统计负责人：")));
+    for (int r = 11; r <= footer; ++r)
+        for (int c = 1; c <= 17; ++c)
+            QCOMPARE(book.cellFormula(r, c), QString());
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A%1:Q%1").arg(footer + 1)));
-    if (rows > 0)
+    if (rows > 0) {
         QCOMPARE(book.cell(11 + rows - 1, 1), QVariant(QStringLiteral("单位0")));
+        QVERIFY(!book.cell(11 + rows - 1, QStringLiteral("D")).isValid());
+    }
     book.selectSheet(kSurvey[1]);
+    QCOMPARE(book.cell(11, QStringLiteral("D")), QVariant(QStringLiteral("统计负责人：")));
     QVERIFY(book.mergedRanges().contains(QStringLiteral("A12:Q12")));
 }
 

@@ -1,0 +1,155 @@
+// Checks of a typed survey row, in the order the user meets them: year, unit, code, the
+// continuous counts, the intermittent counts, workload, equipment and funds, then the lengths.
+#include "reports/surveyrow.h"
+
+#include "platform/textencoding.h"
+
+#include <QLocale>
+
+namespace reports {
+
+namespace {
+
+using F = SurveyField;
+
+const QString kNoCount = QStringLiteral("您没有填写数量");
+const QString kBadCount = QStringLiteral("您数量填写有误，请重新填写");
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), isAsciiDigit);
+}
+
+// Digits with at most one decimal point, at least one digit: "12.5", "12.", ".5".
+bool isDecimal(const QString& s) {
+    if (s.count(u'.') > 1)
+        return false;
+    bool digit = false;
+    for (QChar c : s) {
+        if (isAsciiDigit(c))
+            digit = true;
+        else if (c != u'.')
+            return false;
+    }
+    return digit;
+}
+
+// Compares two digit strings as whole numbers, of any length.
+bool greaterThan(const QString& a, const QString& b) {
+    const auto strip = [](const QString& s) {
+        qsizetype i = 0;
+        while (i + 1 < s.size() && s[i] == u'0')
+            ++i;
+        return s.mid(i);
+    };
+    const QString x = strip(a), y = strip(b);
+    return x.size() != y.size() ? x.size() > y.size() : x > y;
+}
+
+struct Trimmed {
+    explicit Trimmed(const SurveyForm& form) {
+        for (int i = 0; i < kSurveyFieldCount; ++i)
+            texts[i] = form.texts[i].trimmed();
+    }
+    const QString& operator[](SurveyField f) const { return texts[indexOf(f)]; }
+    std::array<QString, kSurveyFieldCount> texts;
+};
+
+// A whole of three counts with its part: all three filled, each a whole number, the part not
+// above the whole.
+std::optional<SurveyRefusal> checkGroup(const Trimmed& t, F coast, F inland, F gradeIV) {
+    for (F f : {coast, inland, gradeIV})
+        if (t[f].isEmpty())
+            return SurveyRefusal{kNoCount, f};
+    for (F f : {coast, inland, gradeIV})
+        if (!allDigits(t[f]))
+            return SurveyRefusal{kBadCount, f};
+    if (greaterThan(t[gradeIV], t[inland]))
+        return SurveyRefusal{kBadCount, gradeIV};
+    return std::nullopt;
+}
+
+} // namespace
+
+QString columnOf(SurveyField field) {
+    static const std::array<QString, kSurveyFieldCount> columns = {
+        QStringLiteral("nf"),     QStringLiteral("tbdw"),     QStringLiteral("jgdm"),
+        QStringLiteral("lxsyh"),  QStringLiteral("lxsnh"),    QStringLiteral("lxsnhsjys"),
+        QStringLiteral("jxsyh"),  QStringLiteral("jxsnh"),    QStringLiteral("jxsnhsjys"),
+        QStringLiteral("gcrysl"), QStringLiteral("gcjlsbsl"), QStringLiteral("njftrje"),
+        QStringLiteral("dwfzr"),  QStringLiteral("tjfzr"),    QStringLiteral("tbr"),
+        QStringLiteral("lxdh")};
+    return columns[indexOf(field)];
+}
+
+bool isCount(SurveyField field) {
+    return field >= F::lxsyh && field <= F::njftrje;
+}
+
+QString numberText(double value) {
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString SurveyRow::text(SurveyField f) const {
+    const QVariant& v = (*this)[f];
+    if (v.isNull())
+        return QString();
+    return isCount(f) ? numberText(v.toDouble()) : v.toString();
+}
+
+std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind kind) {
+    const Trimmed t(form);
+    if (t[F::nf].isEmpty())
+        return SurveyRefusal{QStringLiteral("年份不可为空"), F::nf};
+    if (t[F::nf].size() != 4 || !allDigits(t[F::nf]) || t[F::nf] < u"1000" || t[F::nf] > u"3000")
+        return SurveyRefusal{QStringLiteral("年份填写有错，请重新填写"), F::nf};
+    if (t[F::tbdw].isEmpty())
+        return SurveyRefusal{QStringLiteral("填报单位不可为空"), F::tbdw};
+    if (kind == SurveyKind::Maritime && t[F::jgdm].isEmpty())
+        return SurveyRefusal{QStringLiteral("机构代码不可为空"), F::jgdm};
+    if (auto r = checkGroup(t, F::lxsyh, F::lxsnh, F::lxsnhsjys))
+        return r;
+    if (auto r = checkGroup(t, F::jxsyh, F::jxsnh, F::jxsnhsjys))
+        return r;
+    for (F f : {F::gcrysl, F::gcjlsbsl, F::njftrje})
+        if (t[f].isEmpty())
+            return SurveyRefusal{kNoCount, f};
+    for (F f : {F::gcrysl, F::gcjlsbsl})
+        if (!allDigits(t[f]))
+            return SurveyRefusal{kBadCount, f};
+    if (!isDecimal(t[F::njftrje]))
+        return SurveyRefusal{kBadCount, F::njftrje};
+
+    const struct {
+        F field;
+        qsizetype bytes;
+        const char16_t* message;
+    } limits[] = {{F::tbdw, 100, u"填报单位填写过长"},   {F::jgdm, 8, u"机构代码填写过长"},
+                  {F::dwfzr, 20, u"单位负责人填写过长"}, {F::tjfzr, 20, u"统计负责人填写过长"},
+                  {F::tbr, 20, u"填表人填写过长"},       {F::lxdh, 15, u"联系电话填写过长"}};
+    for (const auto& l : limits)
+        if (platform::gbkByteLength(t[l.field]) > l.bytes)
+            return SurveyRefusal{QString::fromUtf16(l.message), l.field};
+    const QString& phone = t[F::lxdh];
+    if (!std::all_of(phone.begin(), phone.end(),
+                     [](QChar c) { return isAsciiDigit(c) || c == u'-'; }))
+        return SurveyRefusal{QStringLiteral("联系电话填写有误，请重新填写"), F::lxdh};
+    return std::nullopt;
+}
+
+SurveyRow surveyRowOf(const SurveyForm& form, SurveyKind kind) {
+    const Trimmed t(form);
+    SurveyRow row;
+    for (int i = 0; i < kSurveyFieldCount; ++i) {
+        const auto f = SurveyField(i);
+        row[f] = isCount(f) ? QVariant(QLocale::c().toDouble(t[f])) : QVariant(t[f]);
+    }
+    row.ifhs = ifhsOf(kind);
+    row.ifYS = true;
+    return row;
+}
+
+} // namespace reports

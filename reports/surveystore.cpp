@@ -1,0 +1,85 @@
+// Reads and changes of `jtzhtj`. The statements name their columns, so the column order of the
+// shipped table does not matter. Reads return the rows in the order they were first stored
+// (keyed or received): the grid and the survey tables agree, whatever index a query uses.
+#include "reports/surveystore.h"
+
+namespace reports {
+
+namespace {
+
+using F = SurveyField;
+
+SurveyRow rowOf(const platform::DbQuery& q) {
+    SurveyRow row;
+    for (int i = 0; i < kSurveyFieldCount; ++i) {
+        const auto f = SurveyField(i);
+        const QVariant v = q.value(columnOf(f));
+        if (!v.isNull())
+            row[f] = isCount(f) ? QVariant(v.toDouble()) : QVariant(v.toString());
+    }
+    row.ifhs = q.boolean(QStringLiteral("ifhs"));
+    row.ifYS = q.boolean(QStringLiteral("ifYS"));
+    return row;
+}
+
+QList<SurveyRow> readAll(platform::DbQuery& q) {
+    QList<SurveyRow> rows;
+    while (q.next())
+        rows.append(rowOf(q));
+    return rows;
+}
+
+} // namespace
+
+QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind) {
+    platform::DbQuery q(
+        zhtj, kind == SurveyKind::Maritime
+                  ? QStringLiteral("select * from jtzhtj where ifhs =true order by rowid ")
+                  : QStringLiteral("select * from jtzhtj where ifhs =false order by rowid "));
+    return readAll(q);
+}
+
+QList<SurveyRow> readSurveyYear(platform::DbConnection& zhtj, const QString& year) {
+    platform::DbQuery q(zhtj, QStringLiteral("select * from jtzhtj where nf=:0 order by rowid "),
+                        {year});
+    return readAll(q);
+}
+
+SurveySave saveSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row) {
+    platform::DbTransaction transaction(zhtj);
+    platform::DbQuery existing(zhtj,
+                               QStringLiteral("select nf from jtzhtj where ifhs=:0 and nf=:1 "
+                                              "and tbdw=:2 "),
+                               {row.ifhs, row[F::nf], row[F::tbdw]});
+    const bool exists = existing.next();
+    // The values in the order of both statements' parameters.
+    QVariantList values;
+    for (F f : {F::jgdm, F::dwfzr, F::tjfzr, F::tbr, F::lxdh, F::lxsyh, F::lxsnh, F::lxsnhsjys,
+                F::jxsyh, F::jxsnh, F::jxsnhsjys, F::gcrysl, F::gcjlsbsl, F::njftrje})
+        values << row[f];
+    if (exists) {
+        zhtj.exec(QStringLiteral("update jtzhtj set jgdm=:0,dwfzr=:1,tjfzr=:2,tbr=:3,lxdh=:4,"
+                                 "lxsyh=:5,lxsnh=:6,lxsnhsjys=:7,jxsyh=:8,jxsnh=:9,"
+                                 "jxsnhsjys=:10,gcrysl=:11,gcjlsbsl=:12,njftrje=:13 "
+                                 "where nf=:14 and tbdw=:15 "),
+                  values << row[F::nf] << row[F::tbdw]);
+    } else {
+        zhtj.exec(QStringLiteral("insert into jtzhtj (jgdm,dwfzr,tjfzr,tbr,lxdh,lxsyh,lxsnh,"
+                                 "lxsnhsjys,jxsyh,jxsnh,jxsnhsjys,gcrysl,gcjlsbsl,njftrje,nf,"
+                                 "tbdw,ifhs,ifYS) values (:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,"
+                                 ":11,:12,:13,:14,:15,:16,:17) "),
+                  values << row[F::nf] << row[F::tbdw] << row.ifhs << row.ifYS);
+    }
+    transaction.commit();
+    return exists ? SurveySave::Updated : SurveySave::Inserted;
+}
+
+bool deleteSurveyRow(platform::DbConnection& zhtj, const QString& nf, const QString& tbdw) {
+    platform::DbTransaction transaction(zhtj);
+    const int deleted =
+        zhtj.exec(QStringLiteral("delete from jtzhtj where tbdw=:0 and nf=:1 "), {tbdw, nf});
+    transaction.commit();
+    return deleted > 0;
+}
+
+} // namespace reports

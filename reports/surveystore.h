@@ -1,0 +1,27 @@
+// The survey rows of `jtzhtj` in the summary database: the rows of one kind for the entry
+// window, the rows of one year for the survey tables, and the changes of the entry window,
+// each in its own transaction. Every typed value reaches SQL as a parameter; failures are
+// raised as platform::DbError after the transaction was rolled back.
+#pragma once
+
+#include "platform/database.h"
+#include "reports/surveyrow.h"
+
+#include <QList>
+
+namespace reports {
+
+// The rows of one kind, in the order they were first stored.
+QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind);
+// The rows of one year, both kinds, in the order they were first stored.
+QList<SurveyRow> readSurveyYear(platform::DbConnection& zhtj, const QString& year);
+
+enum class SurveySave { Inserted, Updated };
+// Updates the row of the same year and unit when the row's kind holds one, else inserts it
+// (a year and unit that the other kind holds make the insert fail). `ifhs` and `ifYS` of an
+// updated row stay as they are.
+SurveySave saveSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row);
+// Deletes the row of that year and unit; false when there was none.
+bool deleteSurveyRow(platform::DbConnection& zhtj, const QString& nf, const QString& tbdw);
+
+} // namespace reports

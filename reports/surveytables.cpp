@@ -1,0 +1,184 @@
+// The survey tables: cells as plain data, then the workbook. A count missing from a row (an
+// imported row may lack one) leaves its cell empty and counts as 0 in the totals.
+#include "reports/surveytables.h"
+
+#include "platform/clock.h"
+#include "platform/spreadsheet.h"
+#include "reports/surveystore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <filesystem>
+
+namespace reports {
+
+namespace {
+
+using F = SurveyField;
+
+constexpr int kFooterRow = 11;
+
+QVariant textCell(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+// The sum of the counts present; invalid when none is.
+QVariant total(const SurveyRow& row, std::initializer_list<F> fields) {
+    double sum = 0;
+    bool any = false;
+    for (F f : fields) {
+        if (!row[f].isNull()) {
+            sum += row[f].toDouble();
+            any = true;
+        }
+    }
+    return any ? QVariant(sum) : QVariant();
+}
+
+void addRow(SurveySheet& sheet, int r, const SurveyRow& row) {
+    const auto put = [&](const char* column, const QVariant& value) {
+        sheet.cells.append({r, QString::fromLatin1(column), value});
+    };
+    put("A", textCell(row.text(F::tbdw)));
+    put("B", textCell(row.text(F::jgdm)));
+    put("C", total(row, {F::lxsyh, F::lxsnh, F::jxsyh, F::jxsnh}));
+    put("D", total(row, {F::lxsyh, F::jxsyh}));
+    put("E", total(row, {F::lxsnh, F::jxsnh}));
+    put("F", total(row, {F::lxsnhsjys, F::jxsnhsjys}));
+    put("G", total(row, {F::lxsyh, F::lxsnh}));
+    put("K", total(row, {F::jxsyh, F::jxsnh}));
+    const std::pair<const char*, F> counts[] = {
+        {"H", F::lxsyh},  {"I", F::lxsnh},    {"J", F::lxsnhsjys},
+        {"L", F::jxsyh},  {"M", F::jxsnh},    {"N", F::jxsnhsjys},
+        {"O", F::gcrysl}, {"P", F::gcjlsbsl}, {"Q", F::njftrje}};
+    for (const auto& [column, field] : counts)
+        put(column, row[field]);
+}
+
+SurveySheet sheetOf(const QString& name, const QString& macro, const QList<SurveyRow>& rows,
+                    const QString& year, const std::optional<SurveyHeader>& header,
+                    const QDate& today) {
+    SurveySheet sheet{name, macro, int(rows.size()), {}};
+    sheet.cells.append({3, QStringLiteral("F"), year + u'年'});
+    if (header)
+        sheet.cells.append({5, QStringLiteral("B"), textCell(header->Lrdw)});
+    // The first row read ends up lowest, just above the footer.
+    for (int i = 0; i < rows.size(); ++i)
+        addRow(sheet, kFooterRow + sheet.rows - 1 - i, rows[i]);
+    const int footer = kFooterRow + sheet.rows;
+    sheet.cells.append({footer, QStringLiteral("N"),
+                        QStringLiteral("报出日期：%1年%2月%3日")
+                            .arg(today.year())
+                            .arg(today.month())
+                            .arg(today.day())});
+    if (header) {
+        sheet.cells.append(
+            {footer, QStringLiteral("A"), QStringLiteral("单位负责人：") + header->dwfzr});
+        sheet.cells.append({footer, QStringLiteral("E"), textCell(header->tjfzr)});
+        sheet.cells.append({footer, QStringLiteral("G"), QStringLiteral("填表人：") + header->lrr});
+        sheet.cells.append(
+            {footer, QStringLiteral("J"), QStringLiteral("联系电话：") + header->lxdh});
+    }
+    return sheet;
+}
+
+void fill(platform::Workbook& book, const SurveySheet& sheet) {
+    book.selectSheet(sheet.name);
+    for (int i = 0; i < sheet.rows; ++i)
+        book.runMacro(sheet.macro);
+    for (const SurveyCell& c : sheet.cells)
+        book.setCell(c.row, c.column, c.value);
+}
+
+// Saves under a temporary name in the target's folder, then renames over the target. The
+// temporary file is private; the report gets the permissions of a file the user saves.
+void saveReplacing(platform::Workbook& book, const QString& target) {
+    QString temporary;
+    {
+        QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.~XXXXXX.xlsx"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw SurveyTablesError(
+                QStringLiteral("无法在所选文件夹中建立报表文件：%1").arg(file.errorString()));
+        temporary = file.fileName();
+    }
+    try {
+        book.saveAs(temporary);
+        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                             QFile::WriteUser | QFile::ReadGroup |
+                                             QFile::ReadOther);
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+                                std::filesystem::path(QFile::encodeName(target).toStdString()));
+    } catch (const platform::SpreadsheetError& e) {
+        QFile::remove(temporary);
+        throw SurveyTablesError(QStringLiteral("综合报表5—6保存失败：") + e.text());
+    } catch (const std::filesystem::filesystem_error& e) {
+        QFile::remove(temporary);
+        throw SurveyTablesError(QStringLiteral("综合报表5—6保存失败：") +
+                                QString::fromLocal8Bit(e.code().message()));
+    }
+}
+
+} // namespace
+
+QStringList surveyYears(platform::DbConnection& zhtj) {
+    platform::DbQuery q(zhtj, QStringLiteral("select distinct nf from jtzhtj order by nf desc "));
+    QStringList years;
+    while (q.next())
+        years << q.text(0);
+    return years;
+}
+
+std::optional<SurveyHeader> readSurveyHeader(platform::DbConnection& zhtj) {
+    platform::DbQuery q(zhtj, QStringLiteral("select * from t_printInfo "));
+    if (!q.next())
+        return std::nullopt;
+    return SurveyHeader{q.text(QStringLiteral("Lrdw")), q.text(QStringLiteral("dwfzr")),
+                        q.text(QStringLiteral("tjfzr")), q.text(QStringLiteral("lrr")),
+                        q.text(QStringLiteral("lxdh"))};
+}
+
+QString surveyTablesName(const QString& year) {
+    return year + QStringLiteral("综合报表5—6.xlsx");
+}
+
+SurveyTables surveyTables(const QList<SurveyRow>& yearRows, const QString& year,
+                          const std::optional<SurveyHeader>& header, const QDate& today) {
+    QList<SurveyRow> local, maritime;
+    for (const SurveyRow& row : yearRows)
+        (row.ifhs ? maritime : local).append(row);
+    SurveyTables tables;
+    tables.local = sheetOf(kSurveyLocalSheet, QStringLiteral("InsZ5"), local, year, header, today);
+    tables.maritime =
+        sheetOf(kSurveyMaritimeSheet, QStringLiteral("InsZ6"), maritime, year, header, today);
+    tables.shownSheet = maritime.isEmpty() ? kSurveyLocalSheet : kSurveyMaritimeSheet;
+    return tables;
+}
+
+QString writeSurveyTables(platform::DbConnection& zhtj, const QString& year,
+                          const QString& programFolder, const QString& folder) {
+    const QString y = year.trimmed();
+    SurveyTables tables;
+    try {
+        tables = surveyTables(readSurveyYear(zhtj, y), y, readSurveyHeader(zhtj),
+                              platform::now().date());
+    } catch (const platform::DbError& e) {
+        throw SurveyTablesError(QStringLiteral("读取综合统计数据失败：") + e.text());
+    }
+    const QString target = QDir(folder).absoluteFilePath(surveyTablesName(y));
+    try {
+        platform::Workbook book =
+            platform::Workbook::openTemplate(QDir(programFolder).absoluteFilePath(kSurveyTemplate));
+        fill(book, tables.local);
+        fill(book, tables.maritime);
+        book.selectSheet(tables.shownSheet);
+        book.activateSheet();
+        saveReplacing(book, target);
+    } catch (const platform::SpreadsheetError& e) {
+        throw SurveyTablesError(QStringLiteral("综合报表5—6生成失败：") + e.text());
+    }
+    return target;
+}
+
+} // namespace reports

@@ -1,0 +1,199 @@
+// The checks of a typed survey row: each rule with its message and field, the bounds that
+// pass, text pasted past the key filters, and the conversion into stored values.
+#include "reports/surveyrow.h"
+
+#include <QtTest>
+
+using reports::SurveyField;
+using reports::SurveyKind;
+
+namespace {
+
+// A row that passes in both kinds.
+reports::SurveyForm goodForm() {
+    reports::SurveyForm f;
+    f.texts = {
+        "2007", "长江航务管理局", "12345678", "1",    "5",    "3",           "0", "4", "4", "365",
+        "2",    "12.5",           "张三",     "李四", "王五", "027-82888888"};
+    return f;
+}
+
+SurveyField fieldNamed(const QString& column) {
+    for (int i = 0; i < reports::kSurveyFieldCount; ++i)
+        if (reports::columnOf(SurveyField(i)) == column)
+            return SurveyField(i);
+    qFatal("no field %s", qPrintable(column));
+}
+
+QString chinese(int count) {
+    return QString(count, QChar(u'航'));
+}
+
+} // namespace
+
+class TestSurveyRow : public QObject {
+    Q_OBJECT
+private slots:
+    void checks_data();
+    void checks();
+    void storedValues();
+    void numberText_data();
+    void numberText();
+};
+
+void TestSurveyRow::checks_data() {
+    QTest::addColumn<int>("tag");
+    // Changes to the good row: column, text, column, text ...
+    QTest::addColumn<QStringList>("changes");
+    // The expected message and field; an empty message when the row passes.
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("field");
+    const QString badYear = QStringLiteral("年份填写有错，请重新填写");
+    const QString noCount = QStringLiteral("您没有填写数量");
+    const QString badCount = QStringLiteral("您数量填写有误，请重新填写");
+    QTest::newRow("good local") << 1 << QStringList() << ""
+                                << "";
+    QTest::newRow("good maritime") << 2 << QStringList() << ""
+                                   << "";
+    QTest::newRow("year empty") << 1 << QStringList{"nf", "  "} << "年份不可为空"
+                                << "nf";
+    QTest::newRow("year 2") << 1 << QStringList{"nf", "2"} << badYear << "nf";
+    QTest::newRow("year 299") << 1 << QStringList{"nf", "299"} << badYear << "nf";
+    QTest::newRow("year 0999") << 1 << QStringList{"nf", "0999"} << badYear << "nf";
+    QTest::newRow("year 3001") << 1 << QStringList{"nf", "3001"} << badYear << "nf";
+    QTest::newRow("year 1000") << 1 << QStringList{"nf", "1000"} << ""
+                               << "";
+    QTest::newRow("year 3000") << 1 << QStringList{"nf", " 3000 "} << ""
+                               << "";
+    QTest::newRow("year pasted letter") << 1 << QStringList{"nf", "20a7"} << badYear << "nf";
+    QTest::newRow("year full-width digits")
+        << 1 << QStringList{"nf", "２００７"} << badYear << "nf";
+    QTest::newRow("unit empty") << 1 << QStringList{"tbdw", ""} << "填报单位不可为空"
+                                << "tbdw";
+    QTest::newRow("local code empty") << 1 << QStringList{"jgdm", ""} << ""
+                                      << "";
+    QTest::newRow("maritime code empty") << 2 << QStringList{"jgdm", " "} << "机构代码不可为空"
+                                         << "jgdm";
+    QTest::newRow("first empty count named first")
+        << 1 << QStringList{"lxsnh", "", "jxsyh", ""} << noCount << "lxsnh";
+    QTest::newRow("grade IV empty") << 1 << QStringList{"lxsnhsjys", ""} << noCount << "lxsnhsjys";
+    QTest::newRow("continuous part equals whole")
+        << 1 << QStringList{"lxsnh", "7", "lxsnhsjys", "7"} << ""
+        << "";
+    QTest::newRow("continuous part above whole")
+        << 1 << QStringList{"lxsnh", "7", "lxsnhsjys", "8"} << badCount << "lxsnhsjys";
+    QTest::newRow("coast above inland")
+        << 1 << QStringList{"lxsyh", "9", "lxsnh", "1", "lxsnhsjys", "0"} << ""
+        << "";
+    QTest::newRow("leading zeros compared as numbers")
+        << 1 << QStringList{"lxsnh", "010", "lxsnhsjys", "9"} << ""
+        << "";
+    QTest::newRow("intermittent part above whole")
+        << 1 << QStringList{"jxsnh", "4", "jxsnhsjys", "5"} << badCount << "jxsnhsjys";
+    QTest::newRow("counts past 32 bits compared")
+        << 1 << QStringList{"jxsnh", "99999999999", "jxsnhsjys", "100000000000"} << badCount
+        << "jxsnhsjys";
+    QTest::newRow("counts past 32 bits pass")
+        << 1 << QStringList{"jxsnh", "99999999999", "jxsnhsjys", "3000000000"} << ""
+        << "";
+    QTest::newRow("pasted letter in a count")
+        << 1 << QStringList{"lxsnh", "5a"} << badCount << "lxsnh";
+    QTest::newRow("pasted negative count")
+        << 1 << QStringList{"gcrysl", "-3"} << badCount << "gcrysl";
+    QTest::newRow("pasted decimal count")
+        << 1 << QStringList{"gcjlsbsl", "2.5"} << badCount << "gcjlsbsl";
+    QTest::newRow("workload empty") << 1 << QStringList{"gcrysl", ""} << noCount << "gcrysl";
+    QTest::newRow("funds empty") << 1 << QStringList{"njftrje", ""} << noCount << "njftrje";
+    QTest::newRow("funds two points")
+        << 1 << QStringList{"njftrje", "1.2.3"} << badCount << "njftrje";
+    QTest::newRow("funds point only") << 1 << QStringList{"njftrje", "."} << badCount << "njftrje";
+    QTest::newRow("funds trailing point") << 1 << QStringList{"njftrje", "12."} << ""
+                                          << "";
+    QTest::newRow("unit 50 Chinese") << 1 << QStringList{"tbdw", chinese(50)} << ""
+                                     << "";
+    QTest::newRow("unit 51 Chinese") << 1 << QStringList{"tbdw", chinese(51)} << "填报单位填写过长"
+                                     << "tbdw";
+    QTest::newRow("unit quotes") << 1 << QStringList{"tbdw", "O'Brien \"江\" 局"} << ""
+                                 << "";
+    QTest::newRow("code 4 Chinese") << 2 << QStringList{"jgdm", chinese(4)} << ""
+                                    << "";
+    QTest::newRow("code 9 digits") << 2 << QStringList{"jgdm", "123456789"} << "机构代码填写过长"
+                                   << "jgdm";
+    QTest::newRow("head 10 Chinese") << 1 << QStringList{"dwfzr", chinese(10)} << ""
+                                     << "";
+    QTest::newRow("head 11 Chinese")
+        << 1 << QStringList{"dwfzr", chinese(11)} << "单位负责人填写过长"
+        << "dwfzr";
+    QTest::newRow("statistics head 11 Chinese")
+        << 1 << QStringList{"tjfzr", chinese(11)} << "统计负责人填写过长"
+        << "tjfzr";
+    QTest::newRow("filler 11 Chinese") << 1 << QStringList{"tbr", chinese(11)} << "填表人填写过长"
+                                       << "tbr";
+    QTest::newRow("persons empty")
+        << 1 << QStringList{"dwfzr", "", "tjfzr", "", "tbr", "", "lxdh", ""} << ""
+        << "";
+    QTest::newRow("telephone 15") << 1 << QStringList{"lxdh", "0123-5678901234"} << ""
+                                  << "";
+    QTest::newRow("telephone 16") << 1 << QStringList{"lxdh", "0123-56789012345"}
+                                  << "联系电话填写过长"
+                                  << "lxdh";
+    QTest::newRow("telephone pasted letters")
+        << 1 << QStringList{"lxdh", "027-abc"} << "联系电话填写有误，请重新填写"
+        << "lxdh";
+    // The counts are checked before the lengths.
+    QTest::newRow("order: counts before lengths")
+        << 1 << QStringList{"tbdw", chinese(51), "gcrysl", ""} << noCount << "gcrysl";
+}
+
+void TestSurveyRow::checks() {
+    QFETCH(int, tag);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    reports::SurveyForm form = goodForm();
+    for (qsizetype i = 0; i + 1 < changes.size(); i += 2)
+        form[fieldNamed(changes[i])] = changes[i + 1];
+    const auto refusal = reports::checkSurveyForm(form, SurveyKind(tag));
+    if (message.isEmpty()) {
+        QVERIFY2(!refusal, qPrintable(refusal ? refusal->message : QString()));
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->message, message);
+    QCOMPARE(reports::columnOf(refusal->field), field);
+}
+
+void TestSurveyRow::storedValues() {
+    reports::SurveyForm form = goodForm();
+    form[SurveyField::tbdw] = QStringLiteral("  长江 局  ");
+    form[SurveyField::lxsnh] = QStringLiteral("007");
+    form[SurveyField::dwfzr] = QString();
+    const reports::SurveyRow row = reports::surveyRowOf(form, SurveyKind::Maritime);
+    QCOMPARE(row[SurveyField::tbdw], QVariant(QStringLiteral("长江 局")));
+    QCOMPARE(row[SurveyField::lxsnh], QVariant(7.0));
+    QCOMPARE(row[SurveyField::njftrje], QVariant(12.5));
+    QCOMPARE(row[SurveyField::dwfzr], QVariant(QString()));
+    QCOMPARE(row.text(SurveyField::lxsnh), QStringLiteral("7"));
+    QVERIFY(row.ifhs);
+    QVERIFY(row.ifYS);
+    QVERIFY(!reports::surveyRowOf(form, SurveyKind::Local).ifhs);
+}
+
+void TestSurveyRow::numberText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("decimal") << 12.5 << "12.5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("large, no exponent") << 1e20 << "100000000000000000000";
+    QTest::newRow("small, no exponent") << 0.0001 << "0.0001";
+}
+
+void TestSurveyRow::numberText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(reports::numberText(value), text);
+}
+
+QTEST_GUILESS_MAIN(TestSurveyRow)
+#include "tst_surveyrow.moc"
