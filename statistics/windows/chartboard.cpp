@@ -12,7 +12,9 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace statistics {
 
@@ -53,8 +55,49 @@ constexpr std::array<LineSpec, 6> kLines = {{
     {"Chart7", LinePanel::MonthYearSD, LineDirection::Down, "btnSaveChart7", "btnPrintChart7"},
 }};
 
+// The pie-mode buttons of each panel, for modes 1 (through), 2 (up) and 3 (down).
+struct ModeButtons {
+    std::string_view pie;
+    PiePanel panel;
+    std::array<const char*, 3> names;
+};
+
+constexpr std::array<ModeButtons, 4> kModeButtons = {{
+    {"CrtCX", PiePanel::CX, {"Button10", "Button11", "Button12"}},
+    {"CrtCD", PiePanel::CD, {"Button4", "Button5", "Button6"}},
+    {"Chart1", PiePanel::SDCX, {"Button7", "Button8", "Button9"}},
+    {"Chart3", PiePanel::SDCD, {"Button2", "Button1", "Button3"}},
+}};
+
 QString nameOf(const char* name) {
     return QString::fromLatin1(name);
+}
+
+// A row under the charts of the panel that holds `box`: the mode buttons of a pie panel, the
+// key of a line panel. Without a box layout to add it to, the row goes under the chart itself.
+QHBoxLayout* panelRow(QWidget* box) {
+    auto* row = new QHBoxLayout;
+    QWidget* panel = box->parentWidget();
+    if (auto* panelLayout = panel ? qobject_cast<QBoxLayout*>(panel->layout()) : nullptr) {
+        panelLayout->addLayout(row);
+    } else {
+        static_cast<QBoxLayout*>(box->layout())->addLayout(row);
+    }
+    row->addStretch();
+    return row;
+}
+
+void addModeButtons(ChartBoard* board, QHBoxLayout* row, const ModeButtons& buttons) {
+    const QString captions[] = {QStringLiteral("通过断面饼图显示"), QStringLiteral("上行饼图显示"),
+                                QStringLiteral("下行饼图显示")};
+    for (int mode = 1; mode <= 3; ++mode) {
+        auto* button = new QPushButton(captions[mode - 1]);
+        button->setObjectName(nameOf(buttons.names.at(size_t(mode - 1))));
+        row->insertWidget(mode - 1, button);
+        const PiePanel panel = buttons.panel;
+        QObject::connect(button, &QPushButton::clicked, board,
+                         [board, panel, mode] { emit board->pieModeChosen(panel, mode); });
+    }
 }
 
 } // namespace
@@ -64,24 +107,30 @@ ChartBoard::ChartBoard(QWidget* window) : QObject(window) {
         auto* view =
             new ChartPieView(nameOf(spec.name), initialPieTitle(spec.kind), spec.percentDecimals);
         m_pies.append(view);
-        place(window, view, nameOf(spec.save), nameOf(spec.print), false);
+        QWidget* box = place(window, view, nameOf(spec.save), nameOf(spec.print), false);
+        const auto modes = std::find_if(kModeButtons.cbegin(), kModeButtons.cend(),
+                                        [&](const ModeButtons& m) { return m.pie == spec.name; });
+        if (box && modes != kModeButtons.cend())
+            addModeButtons(this, panelRow(box), *modes);
     }
     for (const LineSpec& spec : kLines) {
         const LineShape shape =
             spec.panel == LinePanel::MonthYear ? LineShape::MonthsOfYear : LineShape::Slots;
         auto* view = new ChartLineView(nameOf(spec.name), shape, spec.direction);
         m_lines.append(view);
-        place(window, view, nameOf(spec.save), nameOf(spec.print), true);
+        QWidget* box = place(window, view, nameOf(spec.save), nameOf(spec.print), true);
+        if (box && spec.direction == LineDirection::Through)
+            panelRow(box)->insertWidget(0, new ChartKey);
     }
 }
 
-void ChartBoard::place(QWidget* window, QWidget* chart, const QString& saveName,
-                       const QString& printName, bool lineChart) {
+QWidget* ChartBoard::place(QWidget* window, QWidget* chart, const QString& saveName,
+                           const QString& printName, bool lineChart) {
     QWidget* placeholder = window->findChild<QWidget*>(chart->objectName());
     if (!placeholder) {
         chart->setParent(window);
         chart->hide();
-        return;
+        return nullptr;
     }
     QWidget* parent = placeholder->parentWidget();
     auto* box = new QWidget(parent);
@@ -91,8 +140,6 @@ void ChartBoard::place(QWidget* window, QWidget* chart, const QString& saveName,
     column->setSpacing(2);
     column->addWidget(chart, 1);
     auto* row = new QHBoxLayout;
-    if (lineChart)
-        row->addWidget(new ChartKey);
     row->addStretch();
     auto* save = new QPushButton(lineChart ? QStringLiteral("保存图片") : QStringLiteral("保存"));
     auto* print = new QPushButton(lineChart ? QStringLiteral("打印图片") : QStringLiteral("打印"));
@@ -107,15 +154,19 @@ void ChartBoard::place(QWidget* window, QWidget* chart, const QString& saveName,
     });
     connect(print, &QPushButton::clicked, chart, [chart] { PrintChart(chart); });
 
+    // The placeholder may sit in a layout nested in its parent's.
     QLayout* layout = parent ? parent->layout() : nullptr;
-    if (layout && layout->indexOf(placeholder) >= 0) {
-        delete layout->replaceWidget(placeholder, box);
+    QLayoutItem* replaced = layout ? layout->replaceWidget(placeholder, box) : nullptr;
+    if (replaced) {
+        delete replaced;
     } else {
         box->setGeometry(placeholder->geometry());
-        box->setSizePolicy(placeholder->sizePolicy());
     }
+    box->setSizePolicy(placeholder->sizePolicy());
+    box->setMinimumSize(placeholder->minimumSize());
     box->setVisible(!placeholder->isHidden());
     delete placeholder;
+    return box;
 }
 
 ChartPieView* ChartBoard::pie(const QString& name) const {

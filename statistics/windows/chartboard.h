@@ -1,5 +1,6 @@
 // The twelve charts of the statistics window, put in the places the window leaves for them
-// (empty widgets named after the charts), each with its save and print button beside it.
+// (empty widgets named after the charts), each with its save and print button beside it; the
+// pie-mode buttons and the key of the line charts go in a row under the panel's charts.
 // The board draws what the window's grids hold; the window keeps the pie modes and view codes.
 #pragma once
 
@@ -45,9 +46,16 @@ public:
     // A click on the per-slot all-ships grid: the clicked month's slots (view code 3 only).
     void clickSlotLines(const ChartRows& rows, int current, int viewCode);
 
+signals:
+    // A pie-mode button (Button1 .. Button12): the window sets the panel's mode to 1 (through),
+    // 2 (upstream) or 3 (downstream) and redraws through the panel grid's click handler.
+    void pieModeChosen(statistics::PiePanel panel, int mode);
+
 private:
-    void place(QWidget* window, QWidget* chart, const QString& saveName, const QString& printName,
-               bool lineChart);
+    // The chart's box (chart above, its buttons below) in the placeholder's place; null when
+    // the window has no place for the chart.
+    QWidget* place(QWidget* window, QWidget* chart, const QString& saveName,
+                   const QString& printName, bool lineChart);
     void drawLines(LinePanel panel, const LineCharts& charts);
 
     QList<ChartPieView*> m_pies;

@@ -75,6 +75,7 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     pb0->hide();
     layout->addWidget(pb0);
     layout->addWidget(createPanels(), 1);
+    createCharts();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
 }
