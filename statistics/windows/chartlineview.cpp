@@ -36,6 +36,8 @@ ChartLineView::ChartLineView(const QString& name, LineShape shape, LineDirection
     setObjectName(name);
     auto* chart = new QChart;
     styleChart(this, chart, initialLineTitle(shape, direction));
+    // Three charts share the panel's width: a smaller title keeps it whole.
+    chart->setTitleFont(chartFont(9, true));
     chart->legend()->hide();
     chart->setPlotAreaBackgroundVisible(false);
 

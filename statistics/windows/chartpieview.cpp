@@ -46,7 +46,8 @@ void ChartPieView::draw(const PieValues& values) {
     for (const PieSlice& s : values.slices) {
         auto* slice = new QPieSlice(QString(), s.value);
         slice->setBrush(sliceColour(n++));
-        slice->setPen(QPen(Qt::black, 1));
+        // A slice without ships has no angle: its border would draw a stray radius.
+        slice->setPen(s.value > 0 ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
         slice->setLabelFont(chartFont(8));
         slice->setLabelBrush(Qt::black);
         // A slice without a share has no place on the pie to carry a mark.

@@ -43,10 +43,15 @@ void styleChart(QChartView* view, QChart* chart, const QString& title) {
     chart->setBackgroundRoundness(0);
     // The gradient fills the whole widget, as the bitmap and the printout show it.
     chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setTitleFont(chartFont(11, true));
+    // Narrow margins leave the legend room for a whole ship-type set.
+    chart->setMargins(QMargins(6, 6, 6, 2));
+    chart->setTitleFont(chartFont(10, true));
     chart->setTitleBrush(Qt::black);
     chart->setTitle(title);
-    chart->legend()->setFont(chartFont(8));
+    // Small enough for the nine ship types of a set to fit beside a pie on a 1024-pixel screen.
+    QFont legendFont = chartFont(8);
+    legendFont.setPixelSize(11);
+    chart->legend()->setFont(legendFont);
     chart->legend()->setLabelColor(Qt::black);
     view->setChart(chart);
 }

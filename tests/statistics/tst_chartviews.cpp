@@ -129,8 +129,11 @@ void TstChartViews::slotWithNoShipsDrawsNamesOnly() {
     const QImage image = view.grab().toImage();
     QCOMPARE(image.size(), QSize(400, 300));
     QCOMPARE(view.legendLabels(), (QStringList{"货船", "客船"}));
-    for (QPieSlice* slice : view.series()->slices())
+    // Nothing is drawn on the pie: no marks, and no border that would show as a stray radius.
+    for (QPieSlice* slice : view.series()->slices()) {
         QCOMPARE(slice->isLabelVisible(), false);
+        QCOMPARE(slice->pen().style(), Qt::NoPen);
+    }
 }
 
 void TstChartViews::percentMarks_data() {
