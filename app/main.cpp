@@ -1,5 +1,7 @@
 // Sevrinta: creates the main window and runs the message loop.
+#include "exchange/windows/windowregistration.h"
 #include "observation/windows/tfrmmain.h"
+#include "observation/windows/windowregistration.h"
 #include "platform/prompt.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
     platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
     statistics::registerWindows();
     reports::registerSurveyWindows();
+    exchange::registerWindows();
+    observation::registerWindows();
     auto* main = new TFrmMain;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

@@ -56,7 +56,9 @@ void Package::write(const QString& path) const {
             zip_discard(zip);
             throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
         }
-        zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, 0);
+        // The fastest deflate: a large sheet is saved in a fraction of the default's time,
+        // for a file a little larger.
+        zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, 1);
     }
     // The buffers stay alive until here: zip_close reads them.
     if (zip_close(zip) != 0) {

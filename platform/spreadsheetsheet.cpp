@@ -185,6 +185,9 @@ pugi::xml_node Sheet::findRow(int r, bool create) {
         setAttr(n, "r", QString::number(r));
         return n;
     }
+    // Rows are mostly written top to bottom: the last row is the one asked for most often.
+    if (rowOf(last) == r)
+        return last;
     for (pugi::xml_node row : data.children("row")) {
         if (rowOf(row) == r)
             return row;

@@ -13,17 +13,19 @@ namespace statistics {
 
 AverageTexts StatisticsEngine::allShips(const Scope& scope) {
     float n = 0, s = 0, nu = 0, su = 0, nd = 0, sd = 0;
-    const int g = firstGroup(scope);
     const std::vector<Task> tasks = tasksOf(scope);
     for (const Task& task : tasks) {
-        platform::DbQuery through = select(taskSelect(scope, task, {}, false));
+        // Two scans: the through sums follow one index order and the direction sums another,
+        // and one scan cannot reproduce both standard sums to the last bit.
+        const int g = firstGroup(scope, task);
+        platform::DbQuery through = select(taskSelect(scope, task, {}, Pass::Through));
         while (through.next()) {
             pump();
             accumulate(n, through.number(g));
             accumulate(s, through.number(g + 1));
         }
         platform::DbQuery direction =
-            select(taskSelect(scope, task, {QStringLiteral("hxmc")}, false));
+            select(taskSelect(scope, task, {QStringLiteral("hxmc")}, Pass::Through));
         while (direction.next()) {
             pump();
             const QString hxmc = direction.text(g);

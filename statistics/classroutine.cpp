@@ -16,20 +16,18 @@ void StatisticsEngine::byClass(const Scope& scope) {
     const CategoryPositions position(classes);
     std::vector<float> n(classes.size()), nu(classes.size());
 
-    const int g = firstGroup(scope);
-    auto pass = [&](const Task& task, bool up, std::vector<float>& natural) {
-        platform::DbQuery q =
-            select(taskSelect(scope, task, {QStringLiteral("cddm")}, up, Sums::Natural));
-        while (q.next()) {
-            pump();
-            for (const size_t i : position.of(q, g))
-                accumulate(natural[i], q.number(g + 1));
-        }
-    };
     const std::vector<Task> tasks = tasksOf(scope);
     for (const Task& task : tasks) {
-        pass(task, false, n);
-        pass(task, true, nu);
+        const int g = firstGroup(scope, task);
+        platform::DbQuery q = select(
+            taskSelect(scope, task, {QStringLiteral("cddm")}, Pass::ThroughAndUp, Sums::Natural));
+        while (q.next()) {
+            pump();
+            for (const size_t i : position.of(q, g)) {
+                accumulate(n[i], q.number(g + 1));
+                accumulate(nu[i], q.number(g + 2));
+            }
+        }
     }
     const int d = dayCount(tasks);
 

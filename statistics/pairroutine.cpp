@@ -20,22 +20,21 @@ void StatisticsEngine::byPair(const Scope& scope) {
     std::vector<std::vector<float>> n(types.size(), std::vector<float>(classes.size()));
     auto nu = n;
 
-    const int g = firstGroup(scope);
-    auto pass = [&](const Task& task, bool up, std::vector<std::vector<float>>& natural) {
-        platform::DbQuery q = select(taskSelect(
-            scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")}, up, Sums::Natural));
+    const std::vector<Task> tasks = tasksOf(scope);
+    for (const Task& task : tasks) {
+        const int g = firstGroup(scope, task);
+        platform::DbQuery q =
+            select(taskSelect(scope, task, {QStringLiteral("cddm"), QStringLiteral("cxdm")},
+                              Pass::ThroughAndUp, Sums::Natural));
         while (q.next()) {
             pump();
             const std::vector<size_t>& classPositions = classAt.of(q, g);
             for (const size_t i : typeAt.of(q, g + 1))
-                for (const size_t j : classPositions)
-                    accumulate(natural[i][j], q.number(g + 2));
+                for (const size_t j : classPositions) {
+                    accumulate(n[i][j], q.number(g + 2));
+                    accumulate(nu[i][j], q.number(g + 3));
+                }
         }
-    };
-    const std::vector<Task> tasks = tasksOf(scope);
-    for (const Task& task : tasks) {
-        pass(task, false, n);
-        pass(task, true, nu);
     }
     const int d = dayCount(tasks);
 

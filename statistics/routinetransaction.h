@@ -1,6 +1,6 @@
-// Groups the writes of one statistics routine into one transaction to spare a commit per
-// statement. It commits on every exit, errors included, so the rows written before an error
-// stay, exactly as if each statement had committed on its own.
+// Groups the writes of one statistics routine, or of a whole run of routines, into one
+// transaction to spare a commit per statement. It commits on every exit, errors included, so
+// the rows written before an error stay, exactly as if each statement had committed on its own.
 #pragma once
 
 namespace platform {

@@ -233,6 +233,8 @@ void executePlan(const RunPlan& plan, platform::DbConnection& db, int sectionCxl
 
 void executePlan(const RunPlan& plan, platform::DbConnection& db, StatisticsEngine& engine,
                  const PlanObserver& observer) {
+    // One commit for the whole run: a commit per routine costs more than the routine's reads.
+    const auto run = engine.runTransaction();
     for (const PlanDelete& d : plan.deletes)
         db.exec(d.sql(), d.params());
     if (plan.steps.empty())

@@ -97,11 +97,11 @@ std::vector<int> StatisticsEngine::codes(const QString& sql, int set) {
 }
 
 QString StatisticsEngine::taskSelect(const Scope& scope, const Task& task, QStringList groupColumns,
-                                     bool upOnly, Sums sums) const {
+                                     Pass pass, Sums sums) const {
     const observation::TaskWindow window{task.startDate, task.startTime, task.endDate,
                                          task.endTime};
-    return taskSelectSql({window, scope.sddm, !scope.year, std::move(groupColumns), upOnly,
-                          sums == Sums::NaturalAndStandard});
+    return taskSelectSql({window, scope.sddm, byDate(scope, task), std::move(groupColumns), false,
+                          sums == Sums::NaturalAndStandard, pass == Pass::ThroughAndUp});
 }
 
 int StatisticsEngine::dayCount(const std::vector<Task>& tasks) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "statistics/routinetransaction.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,12 @@ public:
     void setSectionSets(int sectionCxlx, int sectionCdlx);
     int sectionCxlx() const { return m_cxlx; }
     int sectionCdlx() const { return m_cdlx; }
+
+    // A run of routine calls as one transaction: a run driver holds it from its first delete
+    // to its last routine, so that the run commits once instead of once per routine (the
+    // routines join it). It commits on every exit, errors included, so the rows written before
+    // an error stay, as they do without it.
+    [[nodiscard]] RoutineTransaction runTransaction() { return RoutineTransaction(m_db); }
 
     // Runs pending window events between groups, inserts and share updates.
     void setPendingEvents(std::function<void()> pump) { m_pump = std::move(pump); }
@@ -80,15 +87,24 @@ private:
     std::vector<Task> tasksOf(const Scope& scope);
     std::vector<int> codes(const QString& sql, int set);
     // Records of a task: the natural sum n (of 记录数) and, when asked, the standard sum s
-    // (of 记录数 x cdstd) per group of `groupColumns` (the record date goes first in month
-    // routines); upOnly adds hxmc = '上水'.
+    // (of 记录数 x cdstd) per group of `groupColumns`; month routines group by the record
+    // date first. Pass::ThroughAndUp reads the up sums nu (and su) of the hxmc = '上水'
+    // records beside the through sums, in the same scan.
     enum class Sums { Natural, NaturalAndStandard };
-    QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns, bool upOnly,
+    enum class Pass { Through, ThroughAndUp };
+    QString taskSelect(const Scope& scope, const Task& task, QStringList groupColumns, Pass pass,
                        Sums sums = Sums::NaturalAndStandard) const;
-    // Position of the first grouping column in a row of taskSelect (month selects lead with
-    // the record date); n and s follow the grouping columns. Rows are read by position, since
-    // a lookup by name rebuilds the row's field list each time.
-    static int firstGroup(const Scope& scope) { return scope.year ? 0 : 1; }
+    // A month select groups by the date only when the task window spans several dates: within
+    // one date the groups are the same without it, and the sort behind them is cheaper.
+    static bool byDate(const Scope& scope, const Task& task) {
+        return !scope.year && task.startDate != task.endDate;
+    }
+    // Position of the first grouping column in a row of taskSelect (the record date leads when
+    // grouped by); n and s follow the grouping columns. Rows are read by position, since a
+    // lookup by name rebuilds the row's field list each time.
+    static int firstGroup(const Scope& scope, const Task& task) {
+        return byDate(scope, task) ? 1 : 0;
+    }
     // A read-only, forward-only select: the results are read once, in order.
     platform::DbQuery select(const QString& sql, const QVariantList& params = {});
     // The day count: the sum of tjDate, a zero sum counting as one.

@@ -16,23 +16,25 @@ void StatisticsEngine::byType(const Scope& scope) {
     const CategoryPositions position(types);
     std::vector<float> n(types.size()), s(types.size()), nu(types.size()), su(types.size());
 
-    // Groups of a type outside the set are read and left out.
-    const int g = firstGroup(scope);
-    auto pass = [&](const Task& task, bool up, std::vector<float>& natural,
-                    std::vector<float>& standard) {
-        platform::DbQuery q = select(taskSelect(scope, task, {QStringLiteral("cxdm")}, up));
+    // Groups of a type outside the set are read and left out. One select per task gives the
+    // through and the up sums of each group. Its scan hands the up records of a group over in
+    // the order of their length classes, as the scan of an up-only select does, and a record's
+    // standard value depends on its class alone: the standard up sums are the doubles an
+    // up-only select would give.
+    const std::vector<Task> tasks = tasksOf(scope);
+    for (const Task& task : tasks) {
+        const int g = firstGroup(scope, task);
+        platform::DbQuery q =
+            select(taskSelect(scope, task, {QStringLiteral("cxdm")}, Pass::ThroughAndUp));
         while (q.next()) {
             pump();
             for (const size_t i : position.of(q, g)) {
-                accumulate(natural[i], q.number(g + 1));
-                accumulate(standard[i], q.number(g + 2));
+                accumulate(n[i], q.number(g + 1));
+                accumulate(s[i], q.number(g + 2));
+                accumulate(nu[i], q.number(g + 3));
+                accumulate(su[i], q.number(g + 4));
             }
         }
-    };
-    const std::vector<Task> tasks = tasksOf(scope);
-    for (const Task& task : tasks) {
-        pass(task, false, n, s);
-        pass(task, true, nu, su);
     }
     const int d = dayCount(tasks);
 

@@ -94,6 +94,8 @@ public:
     void mmSetupGLCDClick();
     void mmSetupZLCDClick();
     void mmDatabaseOpenClick();
+    // Points ADOConn at a database file and loads its section into the (disabled) entry panel.
+    void OpenDataBase(const QString& path);
     void N5Click();
     void N6Click();
     void mmDMdeleteClick();

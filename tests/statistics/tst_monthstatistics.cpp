@@ -39,6 +39,7 @@ private slots:
     void shares_data();
     void shares();
     void errorKeepsTheRowsWrittenBefore();
+    void runKeepsTheRowsWrittenBeforeAnError();
 };
 
 void TstMonthStatistics::averages_data() {
@@ -372,6 +373,31 @@ void TstMonthStatistics::errorKeepsTheRowsWrittenBefore() {
     s.db.exec("drop view t_qvclgcbTJ");
     QVERIFY_THROWS_EXCEPTION(platform::DbError, s.engine.TjOnMonthCD(march));
     QCOMPARE(s.count("tj_avgcd"), 0);
+}
+
+void TstMonthStatistics::runKeepsTheRowsWrittenBeforeAnError() {
+    StatisticsSection s;
+    s.addTask("2025-03-01", 1);
+    s.addRecords("2025-03-01", 4, up, 11, 1, 2);
+    s.db.exec("alter table tj_avgcd rename column percentDowncd to lost");
+    try {
+        statistics::RoutineTransaction run = s.engine.runTransaction();
+        s.clear(march);
+        s.engine.TjOnMonthCX(march);
+        QVERIFY(s.db.inTransaction()); // the routine joined the run, committing nothing
+        s.engine.TjOnMonthCD(march);   // fails in its share step
+        QFAIL("the run went through");
+    } catch (const platform::DbError&) {
+    }
+    QVERIFY(!s.db.inTransaction());
+    // Committed, as another connection sees.
+    platform::DbConnection other("other");
+    other.pointAt(s.db.file());
+    platform::DbQuery q(other, "select (select count(*) from tj_avgcx where sddm = 0), "
+                               "(select count(*) from tj_avgcd where sddm = 0)");
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), 9);
+    QCOMPARE(q.integer(1), 5);
 }
 
 QTEST_GUILESS_MAIN(TstMonthStatistics)

@@ -17,6 +17,7 @@ class TstTaskSelect : public QObject {
 private slots:
     void usesTheRecordIndex_data();
     void usesTheRecordIndex();
+    void countsTheRecordsOfTheWindow_data();
     void countsTheRecordsOfTheWindow();
 };
 
@@ -31,9 +32,9 @@ void TstTaskSelect::usesTheRecordIndex_data() {
     const QStringList none, direction{"hxmc"}, type{"cxdm"}, cls{"cddm"}, pair{"cddm", "cxdm"};
     QTest::newRow("one day") << "2025-03-01" << 0 << false << index + "\\(gcrq=\\?\\)$"
                              << QList<QStringList>{none, direction, cls, pair};
-    QTest::newRow("one day, up")
-        << "2025-03-01" << 0 << true << index + "\\(gcrq=\\?( AND hxmc=\\?)?\\)$"
-        << QList<QStringList>{none, direction, type};
+    QTest::newRow("one day, up") << "2025-03-01" << 0 << true
+                                 << index + "\\(gcrq=\\?( AND hxmc=\\?)?\\)$"
+                                 << QList<QStringList>{none, direction, type};
     // A slot is read through the slot of the window index, never the whole day.
     QTest::newRow("one day, slot")
         << "2025-03-01" << 5 << false
@@ -75,9 +76,16 @@ void TstTaskSelect::usesTheRecordIndex() {
     }
 }
 
+void TstTaskSelect::countsTheRecordsOfTheWindow_data() {
+    QTest::addColumn<TaskWindow>("w");
+    QTest::newRow("three dates") << TaskWindow{"2025-03-05", 9, "2025-03-07", 8};
+    QTest::newRow("one whole day") << TaskWindow{"2025-03-06", 1, "2025-03-06", 24};
+    QTest::newRow("one date, some slots") << TaskWindow{"2025-03-05", 8, "2025-03-05", 9};
+}
+
 void TstTaskSelect::countsTheRecordsOfTheWindow() {
+    QFETCH(TaskWindow, w);
     testing::StatisticsSection s;
-    const TaskWindow w{"2025-03-05", 9, "2025-03-07", 8};
     // Boundary dates and slots, and a date text that sorts inside the range but is no date.
     const QStringList dates{"2025-03-04", "2025-03-05", "2025-03-06",
                             "2025-03-07", "2025-03-08", "2025-03-05x"};

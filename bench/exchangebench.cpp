@@ -1,0 +1,125 @@
+// Times the export and the import of a busy section month (about 90,000 records) against a
+// plain VACUUM INTO of the same section file. The section holds two months; May is exported
+// from the station and imported at an office that holds April only.
+#include "busysection.h"
+#include "exchange/monthexport.h"
+#include "exchange/monthimport.h"
+#include "exchange/workfolder.h"
+#include "platform/database.h"
+#include "platform/prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const int year = 2025;
+const int recordsPerDay = 3000;
+
+double seconds(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Answers every question with yes and shows nothing.
+class QuietPrompt : public platform::Prompt {
+public:
+    void information(const QString& text) override {
+        std::printf("message: %s\n", qPrintable(text));
+    }
+    bool question(const QString&, platform::PromptIcon) override { return true; }
+    void notice(const QString&, platform::PromptIcon) override {}
+    void error(const QString& text) override { std::printf("error: %s\n", qPrintable(text)); }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString existingDirectory(const QString&, const QString&) override { return {}; }
+};
+
+struct Installation {
+    explicit Installation(const QString& folder) : dataPath(folder + u'/') {
+        QDir().mkpath(dataPath);
+        QFile::copy(QStringLiteral(SEVRINTA_SHIPPED_DIR "/Data.dll"), dataPath + "Data.dll");
+        QFile::copy(QStringLiteral(SEVRINTA_SHIPPED_DIR "/zhtj.mdb"), dataPath + "zhtj.mdb");
+        registry.pointAt(dataPath + "Data.dll");
+    }
+    exchange::ExchangeContext context() {
+        return {section, registry, summary, exchange, dataPath, dataPath + "QvTemp/",
+                "bench", "BENCH"};
+    }
+    QString dataPath;
+    platform::DbConnection section{"s"}, registry{"r"}, summary{"z"}, exchange{"x"};
+};
+
+double vacuumInto(const QString& file, const QString& target) {
+    QFile::remove(target);
+    platform::DbConnection db(QStringLiteral("vacuum"));
+    db.pointAt(file);
+    QElapsedTimer t;
+    t.start();
+    db.exec(QStringLiteral("vacuum into :0"), {target});
+    return seconds(t);
+}
+
+void keepMonths(const QString& file, const QString& from, const QString& to) {
+    platform::DbConnection db(QStringLiteral("trim"));
+    db.pointAt(file);
+    db.exec(QStringLiteral("delete from t_qvclgcb where gcrq < :0 or gcrq >= :1"), {from, to});
+    db.exec(QStringLiteral("delete from t_gcdatetime where StartDate < :0 or StartDate >= :1"),
+            {from, to});
+    db.exec(QStringLiteral("vacuum"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    platform::setPrompt(std::make_shared<QuietPrompt>());
+    QTemporaryDir dir;
+    Installation station(dir.filePath("station")), office(dir.filePath("office"));
+    const QString name = QStringLiteral("busy");
+    const QString stationFile = station.dataPath + name + ".mdb";
+    bench::buildBusySection(QStringLiteral(SEVRINTA_SHIPPED_DIR "/Data.dll"), stationFile, year,
+                            recordsPerDay);
+    keepMonths(stationFile, "2025-04-01", "2025-06-01");
+    QFile::copy(stationFile, office.dataPath + name + ".mdb");
+    keepMonths(office.dataPath + name + ".mdb", "2025-04-01", "2025-05-01");
+    station.registry.exec(
+        QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values (1, :0, false, "
+                       "true)"),
+        {name});
+    {
+        platform::DbConnection db(QStringLiteral("count"));
+        db.pointAt(stationFile);
+        platform::DbQuery q(db, QStringLiteral("select count(*), sum(gcrq like '2025-05%') from "
+                                               "t_qvclgcb"));
+        q.next();
+        std::printf("station section: %d records, %d of them in May 2025, %.1f MB\n", q.integer(0),
+                    q.integer(1), QFileInfo(stationFile).size() / 1048576.0);
+    }
+
+    const double baseline = vacuumInto(stationFile, dir.filePath("baseline.mdb"));
+    std::printf("plain VACUUM INTO of the section file: %.3f s\n", baseline);
+
+    exchange::ExchangeContext s = station.context();
+    const QString archive = dir.filePath("may.zip");
+    QElapsedTimer timer;
+    timer.start();
+    exchange::prepareWorkFolder(s.workFolder, s.exchange);
+    const exchange::ExportEnd exported =
+        exchange::runExport(s, {{name}, false, QString::number(year), "05"}, archive);
+    const double exportTime = seconds(timer);
+    std::printf("export of May: %.3f s (%.2f x baseline, target 3 x)%s\n", exportTime,
+                exportTime / baseline, exported == exchange::ExportEnd::Done ? "" : " FAILED");
+
+    exchange::ExchangeContext o = office.context();
+    timer.restart();
+    const exchange::ImportEnd imported = exchange::runImport(o, archive);
+    const double importTime = seconds(timer);
+    std::printf("import of May: %.3f s (%.2f x baseline, target 5 x)%s\n", importTime,
+                importTime / baseline, imported == exchange::ImportEnd::Finished ? "" : " FAILED");
+    return exported == exchange::ExportEnd::Done && imported == exchange::ImportEnd::Finished ? 0
+                                                                                              : 1;
+}

@@ -1,0 +1,95 @@
+#include "exchange/manifest.h"
+
+#include "exchange/exchangecontext.h"
+#include "platform/clock.h"
+#include "platform/inifile.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace exchange {
+
+namespace {
+const QString kAll = QStringLiteral("all");
+const QString kNameKey = QStringLiteral("文件名");
+const QString kCountKey = QStringLiteral("count");
+const QString kTimeKey = QStringLiteral("生成时间 ");
+const QString kDateKey = QStringLiteral("date");
+
+[[noreturn]] void refuse(const QString& why) {
+    throw ExchangeError(why);
+}
+} // namespace
+
+void writeManifest(const QString& path, const Manifest& manifest, const QDateTime& writtenAt) {
+    platform::IniFile ini;
+    for (int i = 0; i < manifest.names.size(); ++i)
+        ini.setValue(QString::number(i + 1), kNameKey, manifest.names[i]);
+    ini.setValue(kAll, kCountKey, QString::number(manifest.names.size()));
+    ini.setValue(kAll, kTimeKey, platform::timestampText(writtenAt));
+    ini.setValue(kAll, kDateKey, manifest.date);
+    if (!ini.save(path))
+        throw ExchangeError(QStringLiteral("无法写入清单文件“%1”").arg(path));
+}
+
+bool usableStem(const QString& name) {
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QStringLiteral("..")))
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+QString memberFile(const QStringList& members, const QString& fileName) {
+    for (const QString& m : members)
+        if (m.compare(fileName, Qt::CaseInsensitive) == 0)
+            return m;
+    return {};
+}
+
+Manifest readManifest(const QString& folder, const QStringList& members) {
+    const QString file = memberFile(members, kManifestFile);
+    platform::IniFile ini;
+    if (file.isEmpty() || !ini.load(folder + file))
+        refuse(QStringLiteral("压缩包中没有清单文件"));
+    const QStringList databases = [&] {
+        QStringList out;
+        for (const QString& m : members)
+            if (m != file)
+                out.append(m);
+        return out;
+    }();
+
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,9}$"));
+    const QString countText = ini.value(kAll, kCountKey);
+    if (!wholeNumber.match(countText).hasMatch() || countText.toInt() > databases.size())
+        refuse(QStringLiteral("清单中的文件个数“%1”有误").arg(countText));
+    static const QRegularExpression month(QStringLiteral("^[0-9]{4}-(0[1-9]|1[0-2])$"));
+    Manifest manifest;
+    manifest.date = ini.value(kAll, kDateKey);
+    if (!month.match(manifest.date).hasMatch())
+        refuse(QStringLiteral("清单中的月份“%1”有误").arg(manifest.date));
+
+    QSet<QString> named;
+    const int count = countText.toInt();
+    for (int i = 1; i <= count; ++i) {
+        const QString name = ini.value(QString::number(i), kNameKey);
+        if (!usableStem(name))
+            refuse(QStringLiteral("清单中的文件名“%1”不能使用").arg(name));
+        if (name != kSummaryStem && name.compare(kSummaryStem, Qt::CaseInsensitive) == 0)
+            refuse(QStringLiteral("清单中的断面名“%1”与综合统计数据库同名").arg(name));
+        const QString fileName = name + QStringLiteral(".mdb");
+        if (named.contains(fileName.toLower()))
+            refuse(QStringLiteral("清单中的文件名“%1”重复").arg(name));
+        if (memberFile(databases, fileName).isEmpty())
+            refuse(QStringLiteral("压缩包中缺少文件“%1”").arg(fileName));
+        named.insert(fileName.toLower());
+        manifest.names.append(name);
+    }
+    if (named.size() != databases.size())
+        refuse(QStringLiteral("压缩包中有清单未列出的文件"));
+    return manifest;
+}
+
+} // namespace exchange

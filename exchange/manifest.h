@@ -1,0 +1,33 @@
+// The manifest SetUp.ini of an exchange archive: numbered sections "1".."k" naming one member
+// each by its file stem ("文件名"), then section "all" with "count", "生成时间 " (the key ends in
+// a blank) and "date" (yyyy-MM). The reader trusts nothing: the whole manifest is checked
+// against the unpacked members before anything is merged.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace exchange {
+
+struct Manifest {
+    QStringList names; // member stems, in the order of their numbers
+    QString date;      // yyyy-MM
+};
+
+void writeManifest(const QString& path, const Manifest& manifest, const QDateTime& writtenAt);
+
+// Reads the manifest in `folder` and checks it against the unpacked `members` (file names):
+// "count" a whole number from 0 to the number of database members, "date" of the form
+// yyyy-MM, every name usable as a file stem and present as name + ".mdb", "zhtj" only in
+// lower case, no name twice, no member left unnamed. Throws ExchangeError on the first fault.
+Manifest readManifest(const QString& folder, const QStringList& members);
+
+// True when the name can be a file stem here: not empty, no separator, no colon, no "..",
+// no control character, not starting with a dot.
+bool usableStem(const QString& name);
+
+// The member file of `stem` among `members`, matched without regard to letter case.
+QString memberFile(const QStringList& members, const QString& fileName);
+
+} // namespace exchange

@@ -1,0 +1,385 @@
+// Received records travel with the month copy even when they lie in no task window of that
+// month, so every later import of such a copy would insert them again. A received record is
+// therefore inserted only when it lies in the window of a received task that this import
+// inserts.
+#include "exchange/monthimport.h"
+
+#include "exchange/manifest.h"
+#include "exchange/receiveddatabase.h"
+#include "exchange/workfolder.h"
+#include "observation/operationlog.h"
+#include "observation/overlapcheck.h"
+#include "observation/schemastatements.h"
+#include "observation/sectionregistry.h"
+#include "observation/taskrows.h"
+#include "platform/clock.h"
+#include "platform/filecopy.h"
+#include "platform/prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace exchange {
+
+using observation::TaskRow;
+using observation::TaskWindow;
+using platform::DbConnection;
+using platform::DbError;
+using platform::DbQuery;
+
+namespace {
+
+// One statement prepared once and run for many rows of values.
+class Inserter {
+public:
+    Inserter(DbConnection& db, const QString& sql) : m_query(db.database()) {
+        if (!m_query.prepare(sql))
+            throw DbError(m_query.lastError().text());
+    }
+    void run(const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values[i]);
+        if (!m_query.exec())
+            throw DbError(m_query.lastError().text());
+    }
+
+private:
+    QSqlQuery m_query;
+};
+
+// The local connection's handle, for statements run many times over.
+sqlite3* handleOf(DbConnection& db) {
+    const QVariant handle = db.database().driver()->handle();
+    auto* sqlite = handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+    if (!sqlite)
+        throw DbError(QStringLiteral("数据库连接无效"));
+    return sqlite;
+}
+
+// An insert prepared once whose values are copied from a row of another statement.
+class RawInserter {
+public:
+    RawInserter(DbConnection& db, const QString& sql) : m_db(handleOf(db)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_stmt, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~RawInserter() { sqlite3_finalize(m_stmt); }
+    RawInserter(const RawInserter&) = delete;
+    RawInserter& operator=(const RawInserter&) = delete;
+
+    void copy(sqlite3_stmt* row) {
+        const int n = sqlite3_bind_parameter_count(m_stmt);
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(m_stmt, i + 1, sqlite3_column_value(row, i));
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        if (rc != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+const QStringList kIntegerRecordColumns = {"sddm", "cxdm", "cddm", "hlbh"};
+
+// A task window with its dates as UTF-8 bytes, tested against record dates as they are read.
+struct ByteWindow {
+    QByteArray startDate;
+    int startSlot;
+    QByteArray endDate;
+    int endSlot;
+    bool holds(QByteArrayView gcrq, int sddm) const {
+        const int toStart = gcrq.compare(startDate);
+        const int toEnd = gcrq.compare(endDate);
+        return ((toStart == 0 && sddm >= startSlot) || toStart > 0) &&
+               ((toEnd == 0 && sddm <= endSlot) || toEnd < 0);
+    }
+};
+
+QString text(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString columnList(const QStringList& columns) {
+    return columns.join(QStringLiteral(", "));
+}
+
+QString placeholders(qsizetype n) {
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(u',');
+}
+
+void writeImportLog(ExchangeContext& c, const QString& content) {
+    observation::writeLogRow(c.section, platform::timestampText(platform::now()),
+                             observation::kLogKindImport, content, c.operatorName);
+}
+
+void appendReceivedLog(DbConnection& local, ReceivedDatabase& received) {
+    observation::createLogTable(local);
+    if (!received.hasColumns(QStringLiteral("t_log"), receivedLogColumns()))
+        return;
+    Inserter insert(local, QStringLiteral("insert into t_log (logtime,czfs,cznr,czr) values "
+                                          "(?,?,?,?)"));
+    received.select(QStringLiteral("select logtime, czfs, cznr, czr from t_log"),
+                    [&](const QVariantList& row) { insert.run(row); });
+}
+
+struct ReceivedTask {
+    TaskWindow window;
+    int days = 0;
+};
+
+QList<ReceivedTask> receivedTasks(ReceivedDatabase& received) {
+    QList<ReceivedTask> tasks;
+    received.select(
+        QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate from "
+                       "t_gcdatetime"),
+        [&](const QVariantList& r) {
+            ReceivedTask t;
+            t.window = {text(r[0]), r[1].toInt(), text(r[2]), r[3].toInt()};
+            t.days = r[4].toInt();
+            if (!observation::parseDateText(t.window.startDate).isValid())
+                throw ExchangeError(
+                    QStringLiteral("收到的观测任务日期“%1”有误").arg(t.window.startDate));
+            tasks.append(t);
+        });
+    return tasks;
+}
+
+// Inserts the received tasks that no local task equals, and the received records inside the
+// windows of those tasks.
+void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
+                          const QList<ReceivedTask>& tasks) {
+    const QList<TaskRow> stored = observation::storedTasks(local);
+    QList<TaskWindow> inserted;
+    Inserter insertTask(local, QStringLiteral("insert into t_gcdatetime (StartDate, StartTime, "
+                                              "EndDate, EndTime, tjDate) values (?,?,?,?,?)"));
+    for (const ReceivedTask& t : tasks) {
+        const bool exists = std::any_of(stored.begin(), stored.end(), [&](const TaskRow& s) {
+            return s.window.startDate == t.window.startDate &&
+                   s.window.startSlot == t.window.startSlot && s.days == t.days;
+        });
+        if (exists)
+            continue;
+        insertTask.run(
+            {t.window.startDate, t.window.startSlot, t.window.endDate, t.window.endSlot, t.days});
+        inserted.append(t.window);
+    }
+    if (inserted.isEmpty())
+        return;
+    // Records come by the ten thousand: they are copied statement to statement, with the
+    // received values cast to the column types in the select.
+    QStringList casts;
+    for (const QString& column : receivedRecordColumns())
+        casts.append(kIntegerRecordColumns.contains(column)
+                         ? QStringLiteral("coalesce(cast(%1 as integer), 0)").arg(column)
+                         : QStringLiteral("coalesce(cast(%1 as text), '')").arg(column));
+    RawInserter insertRecord(
+        local, QStringLiteral("insert into t_qvclgcb (%1) values (%2)")
+                   .arg(columnList(receivedRecordColumns()), placeholders(casts.size())));
+    QList<ByteWindow> windows;
+    for (const TaskWindow& w : inserted)
+        windows.append({w.startDate.toUtf8(), w.startSlot, w.endDate.toUtf8(), w.endSlot});
+    received.selectRaw(
+        QStringLiteral("select %1 from t_qvclgcb order by sn")
+            .arg(casts.join(QStringLiteral(", "))),
+        [&](sqlite3_stmt* row) {
+            const QByteArrayView gcrq(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
+                                      sqlite3_column_bytes(row, 1));
+            const int sddm = sqlite3_column_int(row, 2);
+            if (std::any_of(windows.begin(), windows.end(),
+                            [&](const ByteWindow& w) { return w.holds(gcrq, sddm); }))
+                insertRecord.copy(row);
+        });
+}
+
+void mergeSurveyRows(DbConnection& local, ReceivedDatabase& received) {
+    const QStringList columns = receivedSurveyColumns();
+    Inserter insert(local, QStringLiteral("insert into jtzhtj (%1, ifYS) values (%2, ?)")
+                               .arg(columnList(columns), placeholders(columns.size())));
+    Inserter update(
+        local, QStringLiteral("update jtzhtj set jgdm = ?, dwfzr = ?, tjfzr = ?, tbr = ?, lxdh "
+                              "= ?, lxsyh = ?, lxsnh = ?, lxsnhsjys = ?, jxsyh = ?, jxsnh = ?, "
+                              "jxsnhsjys = ?, gcrysl = ?, gcjlsbsl = ?, njftrje = ?, ifhs = ? "
+                              "where nf = ? and tbdw = ?"));
+    received.select(QStringLiteral("select %1 from jtzhtj").arg(columnList(columns)),
+                    [&](const QVariantList& r) {
+                        QVariantList v;
+                        for (int i = 0; i < 7; ++i)
+                            v.append(text(r[i]));
+                        for (int i = 7; i < 16; ++i)
+                            v.append(r[i].toDouble());
+                        v.append(r[16].toBool());
+                        DbQuery found(
+                            local,
+                            QStringLiteral("select count(*) from jtzhtj where nf = :0 and "
+                                           "tbdw = :1"),
+                            {v[0], v[1]});
+                        if (found.next() && found.integer(0) > 0)
+                            update.run(v.mid(2) + QVariantList{v[0], v[1]});
+                        else
+                            insert.run(v + QVariantList{false});
+                    });
+}
+
+void mergeSummary(ExchangeContext& c, const Manifest& m, const QString& receivedFile) {
+    const QString local = c.dataPath + kSummaryFile;
+    const QString content = QStringLiteral("接收") + m.date + QStringLiteral("综合统计数据");
+    if (!QFileInfo::exists(local)) {
+        if (!platform::copyWholeFile(receivedFile, local))
+            throw ExchangeError(QStringLiteral("无法复制综合统计数据库"));
+        c.section.pointAt(local);
+        try {
+            writeImportLog(c, content);
+        } catch (...) {
+            c.section.disconnect();
+            QFile::remove(local);
+            throw;
+        }
+        return;
+    }
+    c.section.pointAt(local);
+    c.exchange.pointAt(receivedFile);
+    ReceivedDatabase received(receivedFile);
+    received.open();
+    platform::DbTransaction transaction(c.section);
+    appendReceivedLog(c.section, received);
+    writeImportLog(c, content);
+    mergeSurveyRows(c.section, received);
+    transaction.commit();
+}
+
+enum class SectionEnd { Merged, Declined, Overlap };
+
+SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& name,
+                        const QString& localFile, const QString& receivedFile) {
+    c.section.pointAt(localFile);
+    DbQuery present(c.section,
+                    QStringLiteral("select count(*) from t_gcdatetime where StartDate like :0"),
+                    {m.date + u'%'});
+    const bool append = present.next() && present.integer(0) > 0;
+    if (append && !platform::prompt().question(appendQuestion(name, m.date)))
+        return SectionEnd::Declined;
+    c.exchange.pointAt(receivedFile);
+    ReceivedDatabase received(receivedFile);
+    received.open();
+    const QList<ReceivedTask> tasks = receivedTasks(received);
+    if (append)
+        for (const ReceivedTask& t : tasks)
+            if (!observation::checkTaskOverlap(c.section, t.window.startSlot, t.window.startDate,
+                                               t.days * 24, observation::kAppendOverlapMessage))
+                return SectionEnd::Overlap;
+    platform::DbTransaction transaction(c.section);
+    mergeTasksAndRecords(c.section, received, tasks);
+    appendReceivedLog(c.section, received);
+    writeImportLog(c, QStringLiteral("接收") + m.date + QStringLiteral("文件：") + name +
+                          QStringLiteral(".mdb"));
+    transaction.commit();
+    return SectionEnd::Merged;
+}
+
+void addSection(ExchangeContext& c, const Manifest& m, const QString& name,
+                const QString& localFile, const QString& receivedFile) {
+    if (!platform::copyWholeFile(receivedFile, localFile))
+        throw ExchangeError(QStringLiteral("无法复制断面数据文件“%1.mdb”").arg(name));
+    try {
+        c.section.pointAt(localFile);
+        writeImportLog(c, QStringLiteral("接收") + m.date + QStringLiteral("文件：") + name +
+                              QStringLiteral(".mdb"));
+        c.registry.pointAt(c.dataPath + QStringLiteral("Data.dll"));
+        platform::DbTransaction transaction(c.registry);
+        if (observation::isRegistered(c.registry, name))
+            c.registry.exec(QStringLiteral("update tc_gcdm set ifinit = true where gcdm = :0"),
+                            {name});
+        else
+            c.registry.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) "
+                                           "values (%1, :0, false, true)")
+                                .arg(observation::nextSectionNumber(c.registry)),
+                            {name});
+        transaction.commit();
+    } catch (...) {
+        c.section.disconnect();
+        QFile::remove(localFile);
+        throw;
+    }
+}
+
+} // namespace
+
+QString appendQuestion(const QString& name, const QString& date) {
+    return name + QStringLiteral("断面") + date + QStringLiteral("月数据已经存在，是否追加数据？");
+}
+
+ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
+                    const ImportProgress& progress) {
+    try {
+        prepareWorkFolder(c.workFolder, c.exchange);
+        c.section.disconnect();
+        c.registry.disconnect();
+        c.summary.disconnect();
+        QStringList members;
+        Manifest manifest;
+        try {
+            members =
+                platform::extractProtectedZip(archivePath, c.password, c.workFolder, c.limits);
+            manifest = readManifest(c.workFolder, members);
+        } catch (const platform::ArchiveError&) {
+            platform::prompt().information(kFaultyArchiveMessage);
+            return ImportEnd::Faulty;
+        } catch (const ExchangeError&) {
+            platform::prompt().information(kFaultyArchiveMessage);
+            return ImportEnd::Faulty;
+        }
+        QStringList files;
+        try {
+            for (const QString& name : manifest.names) {
+                files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
+                ReceivedDatabase(files.last())
+                    .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section);
+            }
+        } catch (const ExchangeError& e) {
+            platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
+            return ImportEnd::Faulty;
+        }
+
+        if (progress.started)
+            progress.started(int(manifest.names.size()));
+        int done = 0;
+        for (int i = 0; i < manifest.names.size(); ++i) {
+            const QString& name = manifest.names[i];
+            if (name == kSummaryStem) {
+                mergeSummary(c, manifest, files[i]);
+            } else {
+                const QString local = observation::sectionFile(c.dataPath, name);
+                if (QFileInfo::exists(local)) {
+                    const SectionEnd end = mergeSection(c, manifest, name, local, files[i]);
+                    if (end == SectionEnd::Overlap)
+                        return ImportEnd::Overlap;
+                    if (end == SectionEnd::Declined)
+                        continue;
+                } else {
+                    addSection(c, manifest, name, local, files[i]);
+                }
+            }
+            if (progress.advanced)
+                progress.advanced(++done);
+        }
+        return ImportEnd::Finished;
+    } catch (const DbError& e) {
+        platform::prompt().error(QStringLiteral("导入数据时数据库出错：") + e.text());
+    } catch (const ExchangeError& e) {
+        platform::prompt().error(QStringLiteral("导入数据时出错：") + e.text());
+    }
+    return ImportEnd::Failed;
+}
+
+} // namespace exchange

@@ -1,0 +1,171 @@
+#include "exchange/receiveddatabase.h"
+
+#include "exchange/exchangecontext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace exchange {
+
+namespace {
+const QStringList kSectionTables = {"t_yhxx",       "t_gcdatetime",  "t_qvclgcb",  "tc_gcsd",
+                                    "tc_cx",        "tc_cbcd",       "tj_avg",     "tj_avgcx",
+                                    "tj_avgcd",     "tj_avgcxcd",    "tj_Yearavg", "tj_Yearavgcx",
+                                    "tj_Yearavgcd", "tj_Yearavgcxcd"};
+const QStringList kSummaryTables = {"jtzhtj", "t_PrintInfo"};
+} // namespace
+
+QStringList receivedTaskColumns() {
+    return {"StartDate", "StartTime", "EndDate", "EndTime", "tjDate"};
+}
+QStringList receivedRecordColumns() {
+    return {"gcdm", "gcrq",    "sddm", "hxmc", "cxdm", "cddm",
+            "lrr",  "weather", "wind", "gcff", "hlbh"};
+}
+QStringList receivedSurveyColumns() {
+    return {"nf",        "tbdw",   "jgdm",     "dwfzr",     "tjfzr", "tbr",
+            "lxdh",      "lxsyh",  "lxsnh",    "lxsnhsjys", "jxsyh", "jxsnh",
+            "jxsnhsjys", "gcrysl", "gcjlsbsl", "njftrje",   "ifhs"};
+}
+QStringList receivedLogColumns() {
+    return {"logtime", "czfs", "cznr", "czr"};
+}
+
+ReceivedDatabase::ReceivedDatabase(const QString& path) : m_path(path) {}
+
+ReceivedDatabase::~ReceivedDatabase() {
+    sqlite3_close_v2(m_db);
+}
+
+void ReceivedDatabase::fail(const QString& why) const {
+    throw ExchangeError(
+        QStringLiteral("收到的数据文件“%1”不能使用：%2").arg(QFileInfo(m_path).fileName(), why));
+}
+
+void ReceivedDatabase::open() {
+    if (!m_db) {
+        const QByteArray file = QFile::encodeName(m_path);
+        if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            fail(QStringLiteral("无法打开"));
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    }
+}
+
+void ReceivedDatabase::check(ReceivedKind kind) {
+    open();
+    QString verdict;
+    try {
+        select(QStringLiteral("pragma quick_check"), [&](const QVariantList& r) {
+            if (verdict.isEmpty())
+                verdict = r.value(0).toString();
+        });
+    } catch (const ExchangeError&) {
+        fail(QStringLiteral("不是有效的数据库文件"));
+    }
+    if (verdict != QStringLiteral("ok"))
+        fail(QStringLiteral("文件已损坏"));
+    int triggers = 0;
+    select(QStringLiteral("select count(*) from sqlite_schema where type = 'trigger'"),
+           [&](const QVariantList& r) { triggers = r.value(0).toInt(); });
+    if (triggers > 0)
+        fail(QStringLiteral("含有触发器"));
+    for (const QString& table : kind == ReceivedKind::Section ? kSectionTables : kSummaryTables)
+        if (!hasColumns(table, {}))
+            fail(QStringLiteral("缺少数据表 %1").arg(table));
+    int recordView = 0;
+    select(QStringLiteral("select count(*) from sqlite_schema where name = 't_qvclgcbTJ' collate "
+                          "nocase"),
+           [&](const QVariantList& r) { recordView = r.value(0).toInt(); });
+    if (kind == ReceivedKind::Section && recordView != 1)
+        fail(QStringLiteral("缺少查询 t_qvclgcbTJ"));
+    const bool columns = kind == ReceivedKind::Section
+                             ? hasColumns("t_gcdatetime", receivedTaskColumns()) &&
+                                   hasColumns("t_qvclgcb", receivedRecordColumns())
+                             : hasColumns("jtzhtj", receivedSurveyColumns());
+    if (!columns)
+        fail(QStringLiteral("数据表缺少字段"));
+    if (kind == ReceivedKind::Section) {
+        // Task rows decide which records are merged and feed the overlap check.
+        const QString date = QStringLiteral("'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
+        int badTasks = 0;
+        select(QStringLiteral("select count(*) from t_gcdatetime where not (StartDate glob %1 and "
+                              "EndDate glob %1 and StartTime between 1 and 24 and EndTime "
+                              "between 1 and 24 and tjDate between 0 and 31)")
+                   .arg(date),
+               [&](const QVariantList& r) { badTasks = r.value(0).toInt(); });
+        if (badTasks > 0)
+            fail(QStringLiteral("观测任务数据有误"));
+    }
+}
+
+bool ReceivedDatabase::hasColumns(const QString& table, const QStringList& columns) {
+    bool isTable = false;
+    select(QStringLiteral("select count(*) from sqlite_schema where type = 'table' and name = "
+                          "'%1' collate nocase")
+               .arg(table),
+           [&](const QVariantList& r) { isTable = r.value(0).toInt() == 1; });
+    if (!isTable)
+        return false;
+    QStringList present;
+    select(QStringLiteral("select name from pragma_table_info('%1')").arg(table),
+           [&](const QVariantList& r) { present.append(r.value(0).toString().toLower()); });
+    for (const QString& c : columns)
+        if (!present.contains(c.toLower()))
+            return false;
+    return true;
+}
+
+void ReceivedDatabase::select(const QString& sql,
+                              const std::function<void(const QVariantList&)>& row) {
+    QVariantList values;
+    selectRaw(sql, [&](sqlite3_stmt* stmt) {
+        const int n = sqlite3_column_count(stmt);
+        values.resize(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                values[i] = qlonglong(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                values[i] = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_NULL:
+                values[i] = QVariant();
+                break;
+            default:
+                values[i] =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i));
+            }
+        }
+        row(values);
+    });
+}
+
+void ReceivedDatabase::selectRaw(const QString& sql,
+                                 const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    int rc;
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(error);
+}
+
+} // namespace exchange

@@ -1,0 +1,48 @@
+// A database file taken from an exchange archive. It is untrusted: it is opened read-only with
+// SQLite's defensive settings (no trusted schema, no extension loading, no writes to the
+// schema) and must pass an integrity check and carry every table its kind must have before
+// anything is read from it or it is copied in.
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace exchange {
+
+enum class ReceivedKind { Section, Summary };
+
+class ReceivedDatabase {
+public:
+    explicit ReceivedDatabase(const QString& path);
+    ~ReceivedDatabase();
+    ReceivedDatabase(const ReceivedDatabase&) = delete;
+    ReceivedDatabase& operator=(const ReceivedDatabase&) = delete;
+
+    // Opens the file read-only and defensively; throws ExchangeError when it cannot.
+    void open();
+    // Throws ExchangeError naming the file unless it is a whole database of the kind.
+    void check(ReceivedKind kind);
+    // True when the table exists with every named column.
+    bool hasColumns(const QString& table, const QStringList& columns);
+    // Runs a select and hands each row to `row`; NULL arrives as an invalid QVariant.
+    void select(const QString& sql, const std::function<void(const QVariantList&)>& row);
+    // The same with the statement itself, for copying many rows without conversions.
+    void selectRaw(const QString& sql, const std::function<void(sqlite3_stmt*)>& row);
+
+private:
+    [[noreturn]] void fail(const QString& why) const;
+    QString m_path;
+    sqlite3* m_db = nullptr;
+};
+
+// The columns each kind of database is read for.
+QStringList receivedTaskColumns();
+QStringList receivedRecordColumns();
+QStringList receivedSurveyColumns();
+QStringList receivedLogColumns();
+
+} // namespace exchange

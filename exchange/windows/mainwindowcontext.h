@@ -1,0 +1,17 @@
+// What both exchange windows take from the main window: its connections, the program folder,
+// the operator name, with the working folder and the archive password of this installation.
+// Also the old layout's outer window sizes, which include the frame.
+#pragma once
+
+#include "exchange/exchangecontext.h"
+
+class QWidget;
+
+namespace exchange {
+
+ExchangeContext mainWindowContext();
+
+// Gives the window the client size of an outer size of the old layout.
+void setOuterSize(QWidget* window, int width, int height);
+
+} // namespace exchange

@@ -1,0 +1,74 @@
+#include "exchange/windows/tfrmreceive.h"
+
+#include "exchange/monthimport.h"
+#include "exchange/windows/mainwindowcontext.h"
+#include "platform/prompt.h"
+#include "platform/windows/screenadaptation.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+TFrmReceive::TFrmReceive(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmReceive"));
+    setWindowTitle(QStringLiteral("接收压缩包"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    FormCreate();
+}
+
+void TFrmReceive::FormCreate() {
+    exchange::setOuterSize(this, 365, 173);
+    platform::adaptToScreen(this, false);
+    BitBtn1 = new QPushButton(QStringLiteral("选择要导入的数据文件"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(72, 16, 201, 25);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(72, 56, 280, 17);
+    bbtnTrans = new QPushButton(QStringLiteral("导入数据"), this);
+    bbtnTrans->setObjectName(QStringLiteral("bbtnTrans"));
+    bbtnTrans->setGeometry(72, 88, 97, 25);
+    bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
+    bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+    bbtnCancel->setGeometry(175, 88, 97, 25);
+    pb = new QProgressBar(this);
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->setGeometry(12, 56, 337, 24);
+    pb->hide();
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmReceive::BitBtn1Click);
+    connect(bbtnTrans, &QPushButton::clicked, this, &TFrmReceive::bbtnTransClick);
+    connect(bbtnCancel, &QPushButton::clicked, this, &TFrmReceive::close);
+}
+
+void TFrmReceive::BitBtn1Click() {
+    const QString path = platform::prompt().openFileName(
+        QStringLiteral("选择要导入的数据文件"), QString(), QStringLiteral("ZIP压缩文件 (*.zip)"));
+    if (path.isEmpty())
+        return;
+    opd1FileName = path;
+    Label1->setText(QFileInfo(path).fileName());
+}
+
+void TFrmReceive::bbtnTransClick() {
+    if (Label1->text().isEmpty())
+        return;
+    exchange::ExchangeContext c = exchange::mainWindowContext();
+    exchange::ImportProgress progress;
+    // The import handles no input while it runs, so the bar is painted at once.
+    progress.started = [this](int maximum) {
+        pb->setRange(0, maximum);
+        pb->setValue(0);
+        pb->show();
+        pb->repaint();
+    };
+    progress.advanced = [this](int position) {
+        pb->setValue(position);
+        pb->repaint();
+    };
+    if (exchange::runImport(c, opd1FileName, progress) != exchange::ImportEnd::Finished)
+        return;
+    pb->hide();
+    platform::prompt().information(exchange::kImportDoneMessage);
+    accept();
+}

@@ -1,0 +1,216 @@
+#include "exchange/windows/tfrmsend.h"
+
+#include "exchange/monthexport.h"
+#include "exchange/windows/mainwindowcontext.h"
+#include "exchange/workfolder.h"
+#include "observation/windows/eventhook.h"
+#include "observation/windows/tfrmmain.h"
+#include "platform/clock.h"
+#include "platform/prompt.h"
+#include "platform/textencoding.h"
+#include "platform/windows/screenadaptation.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(left, top);
+    return l;
+}
+
+QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int digits, int left,
+                     int width) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = from; i <= to; ++i)
+        box->addItem(QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0')));
+    box->lineEdit()->setMaxLength(digits);
+    // A typed "1" stays "1" instead of being completed to the first item "10".
+    box->setCompleter(nullptr);
+    box->setGeometry(left, 0, width, 22);
+    // Only digits and backspace reach the field. The box passes its keys on to its line edit
+    // without that edit's filters, so both are filtered.
+    const auto digitsOnly = [](QEvent* e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        switch (observation::keyKind(key)) {
+        case observation::KeyKind::Enter:
+            return true;
+        case observation::KeyKind::Character:
+            return !key->text().at(0).isDigit() || key->text().at(0).unicode() > '9';
+        default:
+            return false;
+        }
+    };
+    observation::onEvents(box, digitsOnly);
+    observation::onEvents(box->lineEdit(), digitsOnly);
+    return box;
+}
+} // namespace
+
+TFrmSend::TFrmSend(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmSend"));
+    setWindowTitle(QStringLiteral("上报数据断面选择"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    FormCreate();
+}
+
+void TFrmSend::FormCreate() {
+    exchange::setOuterSize(this, 291, 215);
+    platform::adaptToScreen(this, false);
+    Label3 = label(this, "Label3", QStringLiteral("综合统计数据库："), 24, 8);
+    ckbzhtj = new QCheckBox(exchange::kSummaryCaption, this);
+    ckbzhtj->setObjectName(QStringLiteral("ckbzhtj"));
+    Label1 = label(this, "Label1", QStringLiteral("请选择要上报数据的断面："), 24, 64);
+    Label2 = label(this, "Label2", QStringLiteral("请填写观测断面要上报数据的月份："), 24, 0);
+    edtYear = numberBox(this, "edtYear", 2006, 2026, 4, 40, 57);
+    lbYear = label(this, "lbYear", QStringLiteral("年 "), 104, 0);
+    edtMonth = numberBox(this, "edtMonth", 1, 12, 2, 128, 41);
+    lbMonth = label(this, "lbMonth", QStringLiteral("月"), 176, 0);
+    edtYear->setEditText(QStringLiteral("2006"));
+    edtMonth->setEditText(QStringLiteral("01"));
+    bbtnSave = new QPushButton(QStringLiteral("确定上报"), this);
+    bbtnSave->setObjectName(QStringLiteral("bbtnSave"));
+    bbtnSave->resize(97, 25);
+    bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
+    bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
+    bbtnCancel->resize(97, 25);
+    Label4 = label(this, "Label4", QStringLiteral("正在导出请稍候"), 16, 56);
+    QFont busyFont = font();
+    busyFont.setPixelSize(35);
+    Label4->setFont(busyFont);
+    Label4->setStyleSheet(QStringLiteral("color: red"));
+    Label4->adjustSize();
+    Label4->hide();
+    connect(bbtnSave, &QPushButton::clicked, this, &TFrmSend::bbtnSaveClick);
+    connect(bbtnCancel, &QPushButton::clicked, this, &TFrmSend::close);
+
+    QStringList names;
+    if (FrmMain) {
+        platform::DbQuery q(FrmMain->AdoConnDatadll,
+                            QStringLiteral("select * from tc_gcdm where ifinit = true order by "
+                                           "gcdm"));
+        while (q.next())
+            names.append(q.text(QStringLiteral("gcdm")));
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        auto* box = new QCheckBox(names[i], this);
+        box->setObjectName(QStringLiteral("sectionBox%1").arg(i));
+        box->setProperty("Tag", i);
+        box->setGeometry(QList<int>{40, 256, 472}[i % 3], 104 + 27 * (i / 3),
+                         7 * int(platform::gbkByteLength(names[i])) + 17, 17);
+        sectionBoxes.append(box);
+    }
+    layOut(int(names.size()));
+    // Tab runs through the boxes in their order on the screen, then the month and the buttons.
+    QList<QWidget*> chain{ckbzhtj};
+    for (QCheckBox* box : sectionBoxes)
+        chain.append(box);
+    chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    const QDate today = platform::now().date();
+    edtYear->setEditText(QString::number(today.year()));
+    edtMonth->setEditText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
+}
+
+void TFrmSend::layOut(int n) {
+    ckbzhtj->adjustSize();
+    for (QLabel* l : {Label1, Label2, lbYear, lbMonth, Label3})
+        l->adjustSize();
+    if (n == 0) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{Label1, Label2, lbYear, lbMonth, edtYear, edtMonth})
+            w->hide();
+        ckbzhtj->move(40, 64);
+        bbtnSave->move(40, 120);
+        bbtnCancel->move(40 + 97 + 30, 120);
+        return;
+    }
+    ckbzhtj->move(40, 32);
+    const int label2Top = 144 + 27 * (n / 3);
+    Label2->move(24, label2Top);
+    edtYear->move(40, label2Top + 30);
+    edtMonth->move(128, label2Top + 30);
+    lbYear->move(104, label2Top + 34);
+    lbMonth->move(176, label2Top + 34);
+    const int saveLeft = n == 1 ? 16 : n == 2 ? 112 : 232;
+    const int width = n == 1 ? 270 : n == 2 ? 500 : 770;
+    bbtnSave->move(saveLeft, label2Top + 70);
+    bbtnCancel->move(saveLeft + bbtnSave->width() + 30, label2Top + 70);
+    exchange::setOuterSize(this, width, bbtnSave->y() + bbtnSave->height() + 60);
+}
+
+void TFrmSend::bbtnSaveClick() {
+    if (!Label4->isHidden()) {
+        platform::prompt().information(kExportBusyMessage);
+        return;
+    }
+    exchange::ExchangeContext c = exchange::mainWindowContext();
+    exchange::ExportChoice choice;
+    QString chosen;
+    try {
+        exchange::prepareWorkFolder(c.workFolder, c.exchange);
+        for (QCheckBox* box : sectionBoxes)
+            if (box->isChecked())
+                choice.sections.append(box->text());
+        choice.summary = ckbzhtj->isChecked();
+        choice.year = edtYear->currentText().trimmed();
+        choice.month = edtMonth->currentText().trimmed();
+        const QString refusal = exchange::checkExportChoice(choice);
+        if (choice.month != edtMonth->currentText().trimmed())
+            edtMonth->setEditText(choice.month);
+        if (!refusal.isEmpty()) {
+            platform::prompt().information(refusal);
+            return;
+        }
+        chosen = platform::prompt().saveFileName(QStringLiteral("选择数据存储的目录"),
+                                                 exchange::defaultArchiveName(c, choice),
+                                                 QStringLiteral("ZIP压缩文件 (*.zip)"));
+    } catch (const exchange::ExchangeError& e) {
+        platform::prompt().error(QStringLiteral("上报数据时出错：") + e.text());
+        return;
+    } catch (const platform::DbError& e) {
+        platform::prompt().error(QStringLiteral("上报数据时数据库出错：") + e.text());
+        return;
+    }
+    if (chosen.isEmpty())
+        return;
+    // The export runs without handling input; paint the busy label before it starts.
+    Label4->show();
+    Label4->repaint();
+    const exchange::ExportEnd end = exchange::runExport(c, choice, exchange::archivePathFor(chosen),
+                                                        [this] { Label4->hide(); });
+    Label4->hide();
+    if (end == exchange::ExportEnd::Done)
+        accept();
+}
+
+bool TFrmSend::FormCloseQuery() {
+    if (Label4->isHidden())
+        return true;
+    platform::prompt().information(kExportBusyMessage);
+    return false;
+}
+
+void TFrmSend::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TFrmSend::reject() {
+    if (FormCloseQuery())
+        QDialog::reject();
+}

@@ -1,0 +1,47 @@
+// Password-protected ZIP archives through libarchive: every member AES-256 encrypted, names in
+// UTF-8. Reading goes through the central directory only, extracts plain files by their last
+// name component into one folder, and refuses anything it was not made to carry: an
+// unprotected or cut-off archive, a link or folder member, a path that climbs out, more or
+// larger members than the limits allow. A refused archive leaves nothing extracted.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace platform {
+
+class ArchiveError : public std::runtime_error {
+public:
+    explicit ArchiveError(const QString& message);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+struct ArchiveMember {
+    QString storedName; // name inside the archive, '/' separated
+    QString sourcePath; // file whose bytes it holds
+};
+
+// Writes the members in the given order. The archive is made under a temporary name beside
+// `path` and replaces an existing file only once it is complete.
+void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
+                       const QString& password);
+
+struct ExtractLimits {
+    int maxMembers = 1000;
+    qint64 maxMemberBytes = qint64(1) << 30;
+    qint64 maxTotalBytes = qint64(4) << 30;
+};
+
+// Extracts every member into `folder` under its last name component and returns those names.
+// Names that differ only in letter case count as the same file. Throws ArchiveError when the
+// archive is refused; files written by the call are removed again.
+QStringList extractProtectedZip(const QString& path, const QString& password, const QString& folder,
+                                const ExtractLimits& limits = {});
+
+// The last component of a stored name when it is a usable file name: empty for names that are
+// absolute, hold a ".." component or end in a separator.
+QString safeMemberName(const QString& storedName);
+
+} // namespace platform

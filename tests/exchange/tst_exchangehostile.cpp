@@ -1,0 +1,224 @@
+// Archives that must never damage the office: each is refused with a message, nothing lands
+// outside the working folder and every local database keeps its bytes.
+#include "archivefixture.h"
+#include "exchange/monthexport.h"
+#include "exchange/monthimport.h"
+#include "exchangefixture.h"
+#include "platform/archive.h"
+#include "scriptedprompt.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+#include <functional>
+
+using testing::RawMember;
+using testing::Station;
+
+Q_DECLARE_METATYPE(std::function<QString()>)
+
+namespace {
+const QString kA = QStringLiteral("甲断面");
+const QString kDbMessage = QStringLiteral("收到的数据文件");
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray manifest(const QStringList& names, const QString& count) {
+    QString text;
+    for (int i = 0; i < names.size(); ++i)
+        text += QStringLiteral("[%1]\r\n文件名=%2\r\n").arg(i + 1).arg(names[i]);
+    text += QStringLiteral("[all]\r\ncount=%1\r\n生成时间 =2006-06-01 10:00:00\r\ndate=2006-05\r\n")
+                .arg(count);
+    QStringEncoder gbk("GBK");
+    return gbk.encode(text);
+}
+} // namespace
+
+class TestExchangeHostile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QByteArray m_section; // a good month copy of 甲断面
+    QByteArray m_summary;
+    QByteArray m_goodManifest;
+    QString m_goodArchive;
+    int m_serial = 0;
+
+    QString raw(const QList<RawMember>& members, const QString& encryption = "aes256") {
+        const QString path = m_dir.filePath(QStringLiteral("h%1.zip").arg(++m_serial));
+        testing::writeRawZip(path, members, testing::kExchangePassword, encryption);
+        return path;
+    }
+    // A file of the given bytes, under a fresh name with the extension.
+    QString bytes(const QByteArray& data, const QString& extension = QStringLiteral("zip")) {
+        const QString path =
+            m_dir.filePath(QStringLiteral("b%1.%2").arg(++m_serial).arg(extension));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    // The good month copy with a statement run on it.
+    QByteArray alteredSection(const QString& sql) {
+        const QString path = bytes(m_section, QStringLiteral("mdb"));
+        {
+            platform::DbConnection db(QStringLiteral("alter"));
+            db.pointAt(path);
+            db.exec(sql);
+        }
+        return readFile(path);
+    }
+
+private slots:
+    void initTestCase() {
+        testing::PromptScope prompt;
+        Station station;
+        station.addSection(kA);
+        station.addTask(kA, QDate(2006, 5, 1), 3, 1);
+        m_goodArchive = m_dir.filePath("good.zip");
+        QCOMPARE(station.exportMonth({{kA}, true, "2006", "05"}, m_goodArchive),
+                 exchange::ExportEnd::Done);
+        const QString parts = m_dir.filePath("parts");
+        QDir().mkpath(parts);
+        platform::extractProtectedZip(m_goodArchive, testing::kExchangePassword, parts);
+        m_section = readFile(parts + "/" + kA + ".mdb");
+        m_summary = readFile(parts + "/zhtj.mdb");
+        m_goodManifest = readFile(parts + "/SetUp.ini");
+        QVERIFY(!m_section.isEmpty() && !m_summary.isEmpty() && !m_goodManifest.isEmpty());
+    }
+
+    void refused_data() {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("message");
+        const QString faulty = exchange::kFaultyArchiveMessage;
+        const QByteArray whole = readFile(m_goodArchive);
+        const auto good = [&](const QByteArray& manifestBytes) {
+            return QList<RawMember>{{"QvTemp/zhtj.mdb", m_summary},
+                                    {"QvTemp/" + kA + ".mdb", m_section},
+                                    {"QvTemp/SetUp.ini", manifestBytes}};
+        };
+        {
+            Station other;
+            other.addSection(kA);
+            const QString path = m_dir.filePath("other.zip");
+            QCOMPARE(other.exportMonth({{}, true, "2006", "05"}, path, "another password"),
+                     exchange::ExportEnd::Done);
+            QTest::newRow("wrong password") << path << faulty;
+        }
+        QTest::newRow("truncated") << bytes(whole.left(whole.size() * 2 / 3)) << faulty;
+        QTest::newRow("cut inside the end record")
+            << bytes(whole.left(whole.size() - 12)) << faulty;
+        QTest::newRow("unencrypted") << raw(good(m_goodManifest), "") << faulty;
+        QTest::newRow("not a zip") << bytes(m_section) << faulty;
+        QTest::newRow("no manifest") << raw(good(m_goodManifest).mid(0, 2)) << faulty;
+        QTest::newRow("names a missing member")
+            << raw({{"QvTemp/丁.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"丙"}, "1")}})
+            << faulty;
+        QTest::newRow("count 1000000") << raw(good(manifest({kA, "zhtj"}, "1000000"))) << faulty;
+        QTest::newRow("count abc") << raw(good(manifest({kA, "zhtj"}, "abc"))) << faulty;
+        QTest::newRow("climbing member")
+            << raw({{"../x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}}) << faulty;
+        QTest::newRow("absolute member")
+            << raw({{"/abs/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
+            << faulty;
+        QTest::newRow("climbing later")
+            << raw({{"a/../../x", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
+            << faulty;
+        QTest::newRow("symlink member")
+            << raw({{"QvTemp/" + kA + ".mdb", "/etc/passwd", RawMember::Link},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << faulty;
+        QTest::newRow("manifest name with a separator")
+            << raw({{"QvTemp/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"../x"}, "1")}})
+            << faulty;
+        QTest::newRow("more members than named") << raw(good(manifest({kA}, "1"))) << faulty;
+        QTest::newRow("received file is not SQLite")
+            << raw({{"QvTemp/" + kA + ".mdb", QByteArray(8192, 'x')},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage;
+        QTest::newRow("received file without records")
+            << raw({{"QvTemp/" + kA + ".mdb", alteredSection("drop table t_qvclgcb")},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage;
+        QTest::newRow("received file with a trigger")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     alteredSection("create trigger t after insert on t_gcdatetime begin delete "
+                                    "from t_qvclgcb; end")},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage;
+        QTest::newRow("received task of negative length")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     alteredSection("update t_gcdatetime set tjDate = -1")},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage;
+        QTest::newRow("summary file that is a section")
+            << raw({{"QvTemp/zhtj.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
+            << kDbMessage;
+        QTest::newRow("a good entry before a bad one")
+            << raw({{"QvTemp/zhtj.mdb", m_summary},
+                    {"QvTemp/" + kA + ".mdb", QByteArray(8192, 'x')},
+                    {"QvTemp/SetUp.ini", manifest({"zhtj", kA}, "2")}})
+            << kDbMessage;
+        QTest::newRow("too large")
+            << raw({{"QvTemp/zhtj.mdb", m_summary + QByteArray(3 << 20, '\0')},
+                    {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
+            << faulty;
+    }
+
+    void refused() {
+        QFETCH(QString, archive);
+        QFETCH(QString, message);
+        testing::PromptScope prompt;
+        Station office;
+        office.addSection(kA);
+        office.addTask(kA, QDate(2006, 4, 1), 1, 1);
+        const auto before = office.snapshot();
+        exchange::ExchangeContext c = office.context();
+        c.limits.maxMemberBytes = 2 << 20;
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Faulty);
+        QCOMPARE(prompt->texts().size(), 1);
+        QVERIFY2(prompt->last().startsWith(message), qPrintable(prompt->last()));
+        QCOMPARE(office.snapshot(), before);
+        for (const QString& file : testing::filesBelow(office.work.path()))
+            QVERIFY2(file.startsWith("QvTemp/") && file.count(u'/') == 1, qPrintable(file));
+    }
+
+    void anApostropheInASectionName() {
+        testing::PromptScope prompt;
+        const QString name = QStringLiteral("汉江'二号");
+        Station station, office;
+        station.addSection(name);
+        station.addTask(name, QDate(2006, 5, 1), 3, 1);
+        const QString archive = m_dir.filePath("apostrophe.zip");
+        QCOMPARE(station.exportMonth({{name}, false, "2006", "05"}, archive),
+                 exchange::ExportEnd::Done);
+        exchange::ExchangeContext o = office.context();
+        QCOMPARE(exchange::runImport(o, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(office.rows("Data.dll", "select gcdm from tc_gcdm"), QStringList({name}));
+        QCOMPARE(office.count(name + ".mdb", "select count(*) from t_qvclgcb"), 24);
+        // Imported again, the month is appended to the same file.
+        prompt->answers.append({true});
+        QCOMPARE(exchange::runImport(o, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(office.count(name + ".mdb", "select count(*) from t_qvclgcb"), 24);
+    }
+
+    void aSectionFileInAnotherLetterCase() {
+        testing::PromptScope prompt;
+        Station station, office;
+        station.addSection("jiangyin");
+        station.addTask("jiangyin", QDate(2006, 5, 1), 3, 1);
+        office.folder.addSection("Jiangyin");
+        const QString archive = m_dir.filePath("case.zip");
+        QCOMPARE(station.exportMonth({{"jiangyin"}, false, "2006", "05"}, archive),
+                 exchange::ExportEnd::Done);
+        exchange::ExchangeContext o = office.context();
+        QCOMPARE(exchange::runImport(o, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(office.count("Jiangyin.mdb", "select count(*) from t_qvclgcb"), 24);
+        QVERIFY(!QFile::exists(office.folder.file("jiangyin.mdb")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchangeHostile)
+#include "tst_exchangehostile.moc"

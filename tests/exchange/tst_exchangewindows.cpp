@@ -1,0 +1,248 @@
+// The export and import windows, driven as a user would: layout by the number of sections,
+// the digit-only month fields, the refusals, an export and an import through the buttons.
+#include "exchange/monthexport.h"
+#include "exchange/monthimport.h"
+#include "exchange/windows/tfrmreceive.h"
+#include "exchange/windows/tfrmsend.h"
+#include "exchange/windows/windowregistration.h"
+#include "exchange/workfolder.h"
+#include "exchangefixture.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/windowdispatch.h"
+#include "scriptedprompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kA = QStringLiteral("甲断面");
+
+// An installation with its main window, as the menu would open the exchange windows.
+struct Installation {
+    explicit Installation(int sections = 1) : clock(QDateTime(QDate(2006, 6, 2), QTime(9, 0))) {
+        for (int i = 0; i < sections; ++i) {
+            const QString name = i == 0 ? kA : QStringLiteral("断面%1").arg(i);
+            station.addSection(name);
+            station.addTask(name, QDate(2006, 5, 1), 3, 1);
+        }
+        exchange::setWorkFolder(station.workFolder());
+        main = std::make_unique<TFrmMain>(station.path());
+        main->FormShow();
+    }
+    ~Installation() { exchange::setWorkFolder({}); }
+
+    testing::PromptScope prompt;
+    testing::FixedClock clock;
+    testing::Station station;
+    std::unique_ptr<TFrmMain> main;
+};
+} // namespace
+
+class TestExchangeWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data() {
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<QPoint>("summaryBox");
+        QTest::addColumn<QPoint>("save");
+        QTest::addColumn<QRect>("lastBox");
+        QTest::newRow("none") << 0 << QPoint(40, 64) << QPoint(40, 120) << QRect();
+        QTest::newRow("one") << 1 << QPoint(40, 32) << QPoint(16, 214) << QRect(40, 104, 59, 17);
+        QTest::newRow("two") << 2 << QPoint(40, 32) << QPoint(112, 214) << QRect(256, 104, 59, 17);
+        QTest::newRow("four") << 4 << QPoint(40, 32) << QPoint(232, 241) << QRect(40, 131, 59, 17);
+    }
+
+    void layout() {
+        QFETCH(int, sections);
+        QFETCH(QPoint, summaryBox);
+        QFETCH(QPoint, save);
+        QFETCH(QRect, lastBox);
+        Installation office(sections);
+        TFrmSend send(office.main.get());
+        QCOMPARE(send.sectionBoxes.size(), sections);
+        QCOMPARE(send.ckbzhtj->pos(), summaryBox);
+        QCOMPARE(send.bbtnSave->pos(), save);
+        QCOMPARE(send.bbtnCancel->x(), save.x() + 97 + 30);
+        QCOMPARE(send.Label1->isHidden(), sections == 0);
+        QCOMPARE(send.edtYear->isHidden(), sections == 0);
+        if (sections > 0) {
+            QCOMPARE(send.sectionBoxes.last()->geometry(), lastBox);
+            QCOMPARE(send.sectionBoxes.last()->property("Tag").toInt(), sections - 1);
+            QCOMPARE(send.edtYear->currentText(), QStringLiteral("2006"));
+            QCOMPARE(send.edtMonth->currentText(), QStringLiteral("06"));
+        }
+    }
+
+    void onlyDigitsInYearAndMonth() {
+        Installation office;
+        TFrmSend send(office.main.get());
+        // Keys go to the box as they do when the user tabs into it.
+        QTest::keyClicks(send.edtYear, " ");
+        QCOMPARE(send.edtYear->currentText(), QStringLiteral("2006"));
+        send.edtYear->setEditText({});
+        QTest::keyClicks(send.edtYear, "2a0- 0.7x9");
+        QCOMPARE(send.edtYear->currentText(), QStringLiteral("2007"));
+        send.edtMonth->setEditText({});
+        QTest::keyClicks(send.edtMonth, "1"); // not completed to the item "10"
+        QCOMPARE(send.edtMonth->currentText(), QStringLiteral("1"));
+        QTest::keyClicks(send.edtMonth, "b 2");
+        QCOMPARE(send.edtMonth->currentText(), QStringLiteral("12"));
+        QTest::keyClick(send.edtMonth, Qt::Key_Backspace);
+        QCOMPARE(send.edtMonth->currentText(), QStringLiteral("1"));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("monthShown");
+        QTest::newRow("year") << "2004"
+                              << "05" << true << QStringList{exchange::kYearMessage} << "05";
+        QTest::newRow("month") << "2006"
+                               << "13" << true << QStringList{exchange::kMonthMessage} << "13";
+        QTest::newRow("nothing ticked")
+            << "2006"
+            << "05" << false << QStringList{exchange::kNothingChosenMessage} << "05";
+        QTest::newRow("save dialog cancelled")
+            << "2006"
+            << "5" << true << QStringList{"选择数据存储的目录"} << "05";
+    }
+
+    void refusals() {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(bool, tick);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, monthShown);
+        Installation office;
+        QFile stale(office.station.workFolder() + "stale.mdb");
+        QDir().mkpath(office.station.workFolder());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        TFrmSend send(office.main.get());
+        send.edtYear->setEditText(year);
+        send.edtMonth->setEditText(month);
+        send.sectionBoxes.first()->setChecked(tick);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        QCOMPARE(office.prompt->texts(), messages);
+        QCOMPARE(send.edtMonth->currentText(), monthShown);
+        QCOMPARE(send.result(), int(QDialog::Rejected));
+        // The working folder is emptied before any check.
+        QVERIFY(!stale.exists());
+    }
+
+    void exportThroughTheWindow() {
+        Installation office;
+        QTemporaryDir out;
+        office.prompt->fileAnswers.enqueue(out.filePath("上报"));
+        TFrmSend send(office.main.get());
+        send.edtMonth->setEditText("5");
+        send.sectionBoxes.first()->setChecked(true);
+        send.ckbzhtj->setChecked(true);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        QCOMPARE(office.prompt->texts(), QStringList{"选择数据存储的目录"});
+        QVERIFY(QFileInfo::exists(out.filePath("上报.zip")));
+        QCOMPARE(send.result(), int(QDialog::Accepted));
+        QVERIFY(send.Label4->isHidden());
+        QVERIFY(!office.main->ADOConn.connected());
+        QCOMPARE(office.station.count(kA + ".mdb", "select count(*) from t_log"), 1);
+    }
+
+    void anErrorHidesTheBusyLabelFirst() {
+        Installation office;
+        QFile::remove(office.station.folder.file("zhtj.mdb"));
+        struct Watching : testing::ScriptedPrompt {
+            QLabel* busy = nullptr;
+            bool busyAtError = true;
+            void error(const QString& text) override {
+                busyAtError = !busy->isHidden();
+                ScriptedPrompt::error(text);
+            }
+        };
+        auto watching = std::make_shared<Watching>();
+        const auto previous = platform::setPrompt(watching);
+        TFrmSend send(office.main.get());
+        watching->busy = send.Label4;
+        QTemporaryDir out;
+        watching->fileAnswers.enqueue(out.filePath("x"));
+        send.ckbzhtj->setChecked(true);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        platform::setPrompt(previous);
+        QCOMPARE(watching->messages.size(), 2);
+        QCOMPARE(watching->messages.last().kind, testing::PromptMessage::Error);
+        QVERIFY(watching->messages.last().text.startsWith("上报数据时数据库出错："));
+        QVERIFY(!watching->busyAtError);
+        QCOMPARE(send.result(), int(QDialog::Rejected));
+        QVERIFY(!QFileInfo::exists(out.filePath("x.zip")));
+    }
+
+    void closingRefusedWhileBusy() {
+        Installation office;
+        TFrmSend send(office.main.get());
+        QVERIFY(send.FormCloseQuery());
+        send.Label4->setVisible(true);
+        QVERIFY(!send.FormCloseQuery());
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        QCOMPARE(office.prompt->texts(), QStringList(2, kExportBusyMessage));
+    }
+
+    void importThroughTheWindow() {
+        Installation station;
+        QTemporaryDir out;
+        const QString archive = out.filePath("五月.zip");
+        QCOMPARE(station.station.exportMonth({{kA}, false, "2006", "05"}, archive),
+                 exchange::ExportEnd::Done);
+        Installation office(0);
+        TFrmReceive receive(office.main.get());
+        QTest::mouseClick(receive.bbtnTrans, Qt::LeftButton); // nothing chosen: nothing happens
+        QCOMPARE(office.prompt->texts(), QStringList());
+        office.prompt->fileAnswers.enqueue(archive);
+        QTest::mouseClick(receive.BitBtn1, Qt::LeftButton);
+        QCOMPARE(receive.Label1->text(), QStringLiteral("五月.zip"));
+        QTest::mouseClick(receive.bbtnTrans, Qt::LeftButton);
+        QCOMPARE(office.prompt->texts(),
+                 QStringList({"选择要导入的数据文件", exchange::kImportDoneMessage}));
+        QCOMPARE(receive.result(), int(QDialog::Accepted));
+        QVERIFY(receive.pb->isHidden());
+        QCOMPARE(receive.pb->value(), 1);
+        QCOMPARE(office.station.rows("Data.dll", "select gcdm, ifinit from tc_gcdm"),
+                 QStringList({kA + "|1"}));
+    }
+
+    void aFaultyArchiveKeepsTheWindowOpen() {
+        Installation office;
+        QTemporaryDir out;
+        QFile bad(out.filePath("bad.zip"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not an archive");
+        bad.close();
+        office.prompt->fileAnswers.enqueue(bad.fileName());
+        TFrmReceive receive(office.main.get());
+        receive.BitBtn1Click();
+        receive.bbtnTransClick();
+        QCOMPARE(office.prompt->last(), exchange::kFaultyArchiveMessage);
+        QCOMPARE(receive.result(), int(QDialog::Rejected));
+        QVERIFY(receive.pb->isHidden());
+    }
+
+    void theMenuOpensTheWindows() {
+        Installation office;
+        exchange::registerWindows();
+        QStringList opened;
+        observation::setModalHook([&](QWidget* w) { opened.append(w->objectName()); });
+        office.main->N5Click();
+        office.main->N6Click();
+        observation::setModalHook({});
+        QCOMPARE(opened, QStringList({"FrmSend", "FrmReceive"}));
+    }
+};
+
+QTEST_MAIN(TestExchangeWindows)
+#include "tst_exchangewindows.moc"

@@ -1,0 +1,362 @@
+// The data browser: the search by year and by month, the records of a task, the deletion of
+// a task (all or nothing) and of a record, and the export of the record grid into a workbook.
+#include "observation/databrowser.h"
+#include "observation/windows/tfrmdata.h"
+#include "observation/windows/tfrmdata_grids.h"
+#include "platform/desktop.h"
+#include "platform/spreadsheet.h"
+#include "tst_browser_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Three tasks: one in 2006 and two in 2007; records around the first 2007 task's edges.
+struct Browser : testing::SectionFixture {
+    explicit Browser(const QDateTime& now = QDateTime(QDate(2007, 12, 15), QTime(9, 0)))
+        : SectionFixture({QStringLiteral("A")}, now) {
+        addTask("2006-05-10", 9, "2006-05-11", 8, 1);
+        addTask("2007-08-01", 1, "2007-08-02", 24, 2);
+        addTask("2007-03-05", 9, "2007-03-06", 8, 1);
+        addRecord("2006-05-10", 12);
+        addRecord("2007-03-05", 8);         // the slot before the start
+        addRecord("2007-03-05", 9, 11, 3);  // the start slot
+        addRecord("2007-03-05", 20, 0, 1);  // no ship type of code 0
+        addRecord("2007-03-05", 21, 11, 6); // a size code of the tributary set only
+        addRecord("2007-03-06", 8, 21, 5);  // the end slot
+        addRecord("2007-03-06", 9);         // the slot after the end
+        addRecord("2007-08-02", 24);
+    }
+
+    std::unique_ptr<TFrmData> open() {
+        auto window = std::make_unique<TFrmData>(&main);
+        window->show();
+        return window;
+    }
+
+    int count(const QString& sql) { return scalar(sql).toInt(); }
+};
+
+QStringList startsOf(const TFrmData& w) {
+    QStringList out;
+    for (const observation::BrowserTask& t : w.taskModel()->tasks())
+        out.append(t.startDate);
+    return out;
+}
+
+// "date slot size" of each row of the record grid, in grid order.
+QStringList recordsOf(const TFrmData& w) {
+    QStringList out;
+    for (const observation::BrowserRecord& r : w.recordModel()->records())
+        out.append(QStringList{r.cells[1], r.cells[2], r.cells[5]}.join(u' '));
+    return out;
+}
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out.append(box->itemText(i));
+    return out;
+}
+
+const QStringList kFirst2007Task = {"2007-03-06 07~08 ≥180", "2007-03-05 08~09 50～90"};
+
+} // namespace
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnTheCurrentYear_data();
+    void opensOnTheCurrentYear();
+    void searchTakesTheBoxesOfItsMode_data();
+    void searchTakesTheBoxesOfItsMode();
+    void clickingATaskShowsItsRecords();
+    void deletesATaskWithItsRecords_data();
+    void deletesATaskWithItsRecords();
+    void aFailedTaskDeletionKeepsItsRecords();
+    void deletesTheCurrentRecord_data();
+    void deletesTheCurrentRecord();
+    void exportWritesTheGridIntoAWorkbook();
+    void exportOfAnEmptyGridWritesTheTitles();
+    void exportReportsADesktopThatCannotOpenIt();
+};
+
+void TestBrowser::opensOnTheCurrentYear_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("month");
+
+    QTest::newRow("December") << QDate(2007, 12, 15) << "12";
+    QTest::newRow("January") << QDate(2007, 1, 2) << "01";
+}
+
+void TestBrowser::opensOnTheCurrentYear() {
+    QFETCH(QDate, today);
+    QFETCH(QString, month);
+
+    Browser b(QDateTime(today, QTime(9, 0)));
+    auto w = b.open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("浏览观测数据"));
+    QCOMPARE(itemsOf(w->edtYear), (QStringList{"2006", "2007"}));
+    QCOMPARE(itemsOf(w->edtYear1), (QStringList{"2006", "2007"}));
+    QCOMPARE(w->edtYear->currentText(), QStringLiteral("2007"));
+    QCOMPARE(w->edtYear1->currentText(), QStringLiteral("2006"));
+    QCOMPARE(w->cbMonth->currentText(), month);
+    QVERIFY(w->rbYear->isChecked());
+    QVERIFY(w->edtYear->isEnabled());
+    QVERIFY(!w->edtYear1->isEnabled());
+    QVERIFY(!w->cbMonth->isEnabled());
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    QCOMPARE(w->SectionCdlx, 1);
+    QCOMPARE(w->SectionCxlx, 1);
+
+    QCOMPARE(startsOf(*w), (QStringList{"2007-03-05", "2007-08-01"}));
+    QCOMPARE(recordsOf(*w), kFirst2007Task);
+    QCOMPARE(w->taskModel()->data(w->taskModel()->index(1, 2), Qt::DisplayRole).toInt(), 48);
+    QCOMPARE(w->taskModel()->data(w->taskModel()->index(0, 1), Qt::DisplayRole).toString(),
+             QStringLiteral("08~09"));
+    QCOMPARE(b.prompt->messages.size(), 0);
+}
+
+void TestBrowser::searchTakesTheBoxesOfItsMode_data() {
+    QTest::addColumn<bool>("byMonth");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("monthYear");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QStringList>("starts"); // {"refused"}: the grid stays as it was
+
+    QTest::newRow("a year") << false << "2006"
+                            << ""
+                            << "" << QStringList{"2006-05-10"};
+    QTest::newRow("part of a year") << false << "200"
+                                    << ""
+                                    << "" << QStringList{"2006-05-10", "2007-03-05", "2007-08-01"};
+    QTest::newRow("year box holds four characters")
+        << false << "20071"
+        << ""
+        << "" << QStringList{"2007-03-05", "2007-08-01"};
+    QTest::newRow("blanks around year and month") << true << ""
+                                                  << " 2006 "
+                                                  << " 05 " << QStringList{"2006-05-10"};
+    QTest::newRow("no year") << false << "  "
+                             << "2007"
+                             << "03" << QStringList{"refused"};
+    QTest::newRow("an apostrophe") << false << "20'7"
+                                   << ""
+                                   << "" << QStringList{};
+    QTest::newRow("a month") << true << ""
+                             << "2007"
+                             << "03" << QStringList{"2007-03-05"};
+    QTest::newRow("a month typed without its zero") << true << "2007"
+                                                    << "2007"
+                                                    << "3" << QStringList{};
+    QTest::newRow("no month") << true << "2007"
+                              << "2007"
+                              << "" << QStringList{"refused"};
+    QTest::newRow("no month-mode year") << true << "2007"
+                                        << " "
+                                        << "08" << QStringList{"refused"};
+    QTest::newRow("year of the other mode ignored") << true << ""
+                                                    << "2006"
+                                                    << "05" << QStringList{"2006-05-10"};
+}
+
+void TestBrowser::searchTakesTheBoxesOfItsMode() {
+    QFETCH(bool, byMonth);
+    QFETCH(QString, year);
+    QFETCH(QString, monthYear);
+    QFETCH(QString, month);
+    QFETCH(QStringList, starts);
+
+    Browser b;
+    auto w = b.open();
+    // Switching the mode searches at once with the boxes as they stand.
+    (byMonth ? w->rbYearMonth : w->rbYear)->setChecked(true);
+    const QStringList before = startsOf(*w);
+    b.prompt->messages.clear();
+    w->edtYear->setEditText(year);
+    w->edtYear1->setEditText(monthYear);
+    w->cbMonth->setEditText(month);
+    w->bbtnFind->click();
+
+    if (starts == QStringList{"refused"}) {
+        QCOMPARE(b.prompt->texts(), QStringList{observation::kSearchConditionMissing});
+        QCOMPARE(startsOf(*w), before);
+        return;
+    }
+    QCOMPARE(b.prompt->messages.size(), 0);
+    QCOMPARE(startsOf(*w), starts);
+    QCOMPARE(w->recordModel()->isOpen(), !starts.isEmpty());
+}
+
+void TestBrowser::clickingATaskShowsItsRecords() {
+    Browser b;
+    auto w = b.open();
+    const QModelIndex second = w->taskModel()->index(1, 0);
+    QTest::mouseClick(w->dbgt_t_gcdatetime->viewport(), Qt::LeftButton, {},
+                      w->dbgt_t_gcdatetime->visualRect(second).center());
+    QCOMPARE(recordsOf(*w), QStringList{"2007-08-02 23~24 0～30"});
+    // Keys move between tasks as well.
+    w->dbgt_t_gcdatetime->setFocus();
+    QTest::keyClick(w->dbgt_t_gcdatetime, Qt::Key_Up);
+    QCOMPARE(recordsOf(*w), kFirst2007Task);
+}
+
+void TestBrowser::deletesATaskWithItsRecords_data() {
+    testing::addYesNoRows();
+}
+
+void TestBrowser::deletesATaskWithItsRecords() {
+    QFETCH(bool, yes);
+
+    Browser b;
+    auto w = b.open();
+    b.prompt->answers.enqueue(yes);
+    w->btnDeleteAll->click();
+    QCOMPARE(b.prompt->messages.first().text, observation::kDeleteTaskQuestion);
+    QCOMPARE(b.prompt->messages.first().icon, platform::PromptIcon::Information);
+
+    if (!yes) {
+        QCOMPARE(b.count("select count(*) from t_gcdatetime"), 3);
+        QCOMPARE(b.count("select count(*) from t_qvclgcb"), 8);
+        QCOMPARE(startsOf(*w), (QStringList{"2007-03-05", "2007-08-01"}));
+        return;
+    }
+    QCOMPARE(b.count("select count(*) from t_gcdatetime where StartDate = '2007-03-05'"), 0);
+    // Every record of the task went, shown or not; those outside it stay.
+    QCOMPARE(b.count("select count(*) from t_qvclgcb where gcrq like '2007-03%'"), 2);
+    QCOMPARE(b.count("select count(*) from t_qvclgcb"), 4);
+    QCOMPARE(startsOf(*w), QStringList{"2007-08-01"});
+    QCOMPARE(recordsOf(*w), QStringList{"2007-08-02 23~24 0～30"});
+
+    // The last task of the search: both grids empty.
+    b.prompt->answers.enqueue(true);
+    w->btnDeleteAll->click();
+    QCOMPARE(w->taskModel()->rowCount(), 0);
+    QCOMPARE(w->recordModel()->rowCount(), 0);
+    QVERIFY(!w->recordModel()->isOpen());
+    // Nothing left to delete: no question.
+    const qsizetype asked = b.prompt->messages.size();
+    w->btnDeleteAll->click();
+    w->btnDelete->click();
+    QCOMPARE(b.prompt->messages.size(), asked);
+}
+
+void TestBrowser::aFailedTaskDeletionKeepsItsRecords() {
+    Browser b;
+    b.db().exec("create trigger keep_tasks before delete on t_gcdatetime "
+                "begin select raise(abort, 'locked'); end");
+    auto w = b.open();
+    b.prompt->answers.enqueue(true);
+    w->btnDeleteAll->click();
+    QCOMPARE(b.prompt->messages.last().kind, testing::PromptMessage::Error);
+    QVERIFY(b.prompt->last().startsWith(QStringLiteral("删除观测任务失败")));
+    QCOMPARE(b.count("select count(*) from t_gcdatetime"), 3);
+    QCOMPARE(b.count("select count(*) from t_qvclgcb"), 8);
+    QCOMPARE(recordsOf(*w), kFirst2007Task);
+}
+
+void TestBrowser::deletesTheCurrentRecord_data() {
+    testing::addYesNoRows();
+}
+
+void TestBrowser::deletesTheCurrentRecord() {
+    QFETCH(bool, yes);
+
+    Browser b;
+    auto w = b.open();
+    // The current record is the grid's first, the newest.
+    b.prompt->answers.enqueue(yes);
+    w->btnDelete->click();
+    QCOMPARE(b.prompt->messages.first().text, observation::kDeleteRecordQuestion);
+    QCOMPARE(b.prompt->messages.first().icon, platform::PromptIcon::Information);
+    QCOMPARE(b.count("select count(*) from t_qvclgcb"), yes ? 7 : 8);
+    QCOMPARE(recordsOf(*w), yes ? QStringList{kFirst2007Task[1]} : kFirst2007Task);
+    QCOMPARE(startsOf(*w), (QStringList{"2007-03-05", "2007-08-01"}));
+}
+
+void TestBrowser::exportWritesTheGridIntoAWorkbook() {
+    Browser b;
+    QList<QUrl> opened;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    auto w = b.open();
+    b.addRecord("2007-03-05", 10, 12, 2);
+    b.addRecord("2007-03-05", 11, 12, 2);
+    w->dbgt_gcdatetimeCellClick(0);
+    QCOMPARE(w->recordModel()->rowCount(), 4);
+    w->btnExport->click();
+    platform::setDesktopOpener({});
+
+    QCOMPARE(b.prompt->messages.size(), 0);
+    QCOMPARE(opened.size(), 1);
+    const QString file = opened.first().toLocalFile();
+    QVERIFY(file.startsWith(QDir::tempPath()));
+    QVERIFY(file.endsWith(QStringLiteral(".xlsx")));
+    platform::Workbook book = platform::Workbook::openTemplate(file);
+    QFile::remove(file);
+    QStringList titles;
+    for (int column = 1; column <= 12; ++column)
+        titles.append(book.cell(1, column).toString());
+    QCOMPARE(titles, observation::kBrowserRecordTitles + QStringList{QString()});
+    // Newest first, the route number as a number.
+    QStringList newest;
+    for (int column = 1; column <= 10; ++column)
+        newest.append(book.cell(2, column).toString());
+    QCOMPARE(newest, (QStringList{"A", "2007-03-05", "10~11", "上水", "普通货船", "30～50", "王五",
+                                  "晴", "一级", "目测"}));
+    QCOMPARE(book.cell(2, 11), QVariant(2.0));
+    QCOMPARE(book.cell(5, 2).toString(), QStringLiteral("2007-03-05"));
+    QVERIFY(!book.cell(6, 1).isValid());
+    QCOMPARE(book.dimension(), QStringLiteral("A1:K5"));
+    QVERIFY(!w->pgb->isVisible());
+    QCOMPARE(w->pgb->maximum(), 5);
+    QVERIFY(w->btnExport->isEnabled());
+}
+
+void TestBrowser::exportOfAnEmptyGridWritesTheTitles() {
+    Browser b;
+    QList<QUrl> opened;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    auto w = b.open();
+    w->edtYear->setEditText("1999");
+    w->bbtnFind->click();
+    QVERIFY(!w->recordModel()->isOpen());
+    w->btnExport->click();
+    platform::setDesktopOpener({});
+    QCOMPARE(opened.size(), 1);
+    platform::Workbook book = platform::Workbook::openTemplate(opened.first().toLocalFile());
+    QFile::remove(opened.first().toLocalFile());
+    QCOMPARE(book.dimension(), QStringLiteral("A1:K1"));
+}
+
+void TestBrowser::exportReportsADesktopThatCannotOpenIt() {
+    Browser b;
+    QString file;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        file = url.toLocalFile();
+        return false;
+    });
+    auto w = b.open();
+    w->btnExport->click();
+    platform::setDesktopOpener({});
+    QCOMPARE(b.prompt->texts(), QStringList{observation::kExportOpenFailed});
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(!w->pgb->isVisible());
+}
+
+QTEST_MAIN(TestBrowser)
+#include "tst_browser.moc"

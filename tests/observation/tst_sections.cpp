@@ -1,0 +1,282 @@
+// Section management and opening a database file: deleting a section, renaming it (refused
+// names, every value as a parameter, never losing the old section), and Ctrl+Alt+Q.
+#include "observation/sectionmanagement.h"
+#include "observation/tfrmtjselect_sections.h"
+#include "observation/windows/tfrmdeletedlldm.h"
+#include "observation/windows/windowdispatch.h"
+#include "observation/windows/windowregistration.h"
+#include "tst_browser_fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct Sections : testing::SectionFixture {
+    explicit Sections(const QStringList& names = {"A", "B", "C"}) : SectionFixture(names) {}
+
+    std::unique_ptr<TFrmDeleteDllDM> open() {
+        auto window = std::make_unique<TFrmDeleteDllDM>(&main);
+        window->show();
+        return window;
+    }
+
+    static void choose(TFrmDeleteDllDM& w, const QString& name) {
+        for (int i = 0; i < w.rows().size(); ++i)
+            if (w.rows()[i].gcdm == name)
+                w.DBGrid1->selectRow(i);
+    }
+
+    // "name*" for the last used, in name order.
+    QStringList registry() {
+        QStringList out;
+        platform::DbQuery q(main.AdoConnDatadll, "select gcdm, iflast from tc_gcdm order by gcdm");
+        while (q.next())
+            out.append(q.text(0) + (q.boolean(1) ? "*" : ""));
+        return out;
+    }
+
+    // One value of a select on a section file, through a connection of the test.
+    QVariant inFile(const QString& name, const QString& sql, const QVariantList& params = {}) {
+        platform::DbConnection db(QStringLiteral("check"));
+        db.pointAt(sectionPath(name));
+        platform::DbQuery q(db, sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+};
+
+QStringList namesOf(const TFrmDeleteDllDM& w) {
+    QStringList out;
+    for (const observation::RegistryRow& row : w.rows())
+        out.append(row.gcdm);
+    return out;
+}
+
+QString selectedName(const TFrmDeleteDllDM& w) {
+    const QModelIndex current = w.DBGrid1->currentIndex();
+    return current.isValid() ? w.rows().value(current.row()).gcdm : QString();
+}
+
+} // namespace
+
+class TestSections : public QObject {
+    Q_OBJECT
+private slots:
+    void deletesTheChosenSection_data();
+    void deletesTheChosenSection();
+    void refusesNamesThatCannotNameASection_data();
+    void refusesNamesThatCannotNameASection();
+    void renameCarriesTheNewName_data();
+    void renameCarriesTheNewName();
+    void aFailedRenameKeepsTheOldSection_data();
+    void aFailedRenameKeepsTheOldSection();
+    void opensADatabaseFile_data();
+    void opensADatabaseFile();
+};
+
+void TestSections::deletesTheChosenSection_data() {
+    QTest::addColumn<QStringList>("sections");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<bool>("fileMissing");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("registry"); // afterwards, "*" on the last used
+
+    const QStringList abc = {"A", "B", "C"};
+    QTest::newRow("the last used") << abc << "C" << false << true << QStringList{"A", "B*"};
+    QTest::newRow("another") << abc << "A" << false << true << QStringList{"B", "C*"};
+    QTest::newRow("its file already gone") << abc << "B" << true << true << QStringList{"A", "C*"};
+    QTest::newRow("the only one") << QStringList{"A"} << "A" << false << true << QStringList{};
+    QTest::newRow("answered no") << abc << "B" << false << false << QStringList{"A", "B", "C*"};
+}
+
+void TestSections::deletesTheChosenSection() {
+    QFETCH(QStringList, sections);
+    QFETCH(QString, deleted);
+    QFETCH(bool, fileMissing);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, registry);
+
+    Sections s(sections);
+    auto w = s.open();
+    QCOMPARE(w->windowTitle(), QStringLiteral("断面管理"));
+    QCOMPARE(namesOf(*w), sections);
+    if (fileMissing)
+        QFile::remove(s.sectionPath(deleted));
+    Sections::choose(*w, deleted);
+    s.prompt->answers.enqueue(yes);
+    w->BitBtn1->click();
+
+    QCOMPARE(s.prompt->texts(), QStringList{observation::kDeleteSectionQuestion});
+    QCOMPARE(s.registry(), registry);
+    QCOMPARE(QFileInfo::exists(s.sectionPath(deleted)), !yes && !fileMissing);
+    QCOMPARE(namesOf(*w), QStringList(registry).replaceInStrings("*", ""));
+    if (registry.isEmpty()) {
+        w->BitBtn1->click(); // an empty list asks nothing
+        w->bbtnRename->click();
+        QCOMPARE(s.prompt->messages.size(), 1);
+    }
+}
+
+void TestSections::refusesNamesThatCannotNameASection_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << "" << observation::kNewNameEmpty;
+    QTest::newRow("blanks") << "   " << observation::kNewNameEmpty;
+    QTest::newRow("registered in another case") << "b" << observation::kNewNameRegistered;
+    QTest::newRow("an unregistered file") << "d" << observation::kNewNameFileExists;
+    QTest::newRow("slash") << "x/y" << observation::kNewNameInvalid;
+    QTest::newRow("backslash") << "x\\y" << observation::kNewNameInvalid;
+    QTest::newRow("parent folder") << ".." << observation::kNewNameInvalid;
+    QTest::newRow("two dots inside") << "a..b" << observation::kNewNameInvalid;
+    QTest::newRow("colon") << "c:x" << observation::kNewNameInvalid;
+    QTest::newRow("tab") << "a\tb" << observation::kNewNameInvalid;
+    QTest::newRow("escape") << QStringLiteral("a\u001bb") << observation::kNewNameInvalid;
+    QTest::newRow("summary database") << "ZhTj" << observation::kNewNameReserved;
+}
+
+void TestSections::refusesNamesThatCannotNameASection() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    Sections s({"A", "B"});
+    s.folder.touch("D.MDB"); // arrived after the start-up scan
+    s.addRecord("2007-03-05", 9);
+    auto w = s.open();
+    Sections::choose(*w, "A");
+    w->edtNewName->setText(name);
+    s.prompt->answers.enqueue(true);
+    w->bbtnRename->click();
+
+    QCOMPARE(s.prompt->texts(), (QStringList{observation::kRenameSectionQuestion, message}));
+    QCOMPARE(s.registry(), (QStringList{"A", "B*"}));
+    QCOMPARE(s.inFile("A", "select count(*) from t_qvclgcb where gcdm = 'A'").toInt(), 1);
+    QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files).size(), 5);
+}
+
+void TestSections::renameCarriesTheNewName_data() {
+    QTest::addColumn<QString>("renamed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("registry");
+
+    QTest::newRow("apostrophe") << "A"
+                                << " O'Brien " << QStringList{"B", "C*", "O'Brien"};
+    QTest::newRow("double quote") << "A"
+                                  << "say \"hi\"" << QStringList{"B", "C*", "say \"hi\""};
+    QTest::newRow("the last used") << "C"
+                                   << "长江 二号" << QStringList{"A", "B", "长江 二号*"};
+    QTest::newRow("letter case of an old file") << "B"
+                                                << "b2" << QStringList{"A", "b2", "C*"};
+}
+
+void TestSections::renameCarriesTheNewName() {
+    QFETCH(QString, renamed);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, registry);
+
+    Sections s;
+    const QString name = typed.trimmed();
+    s.main.ADOConn.pointAt(s.sectionPath(renamed));
+    s.addRecord("2007-03-05", 9);
+    s.addRecord("2007-03-05", 10);
+    auto w = s.open();
+    Sections::choose(*w, renamed);
+    w->edtNewName->setText(typed);
+    s.prompt->answers.enqueue(true);
+    w->bbtnRename->click();
+
+    QCOMPARE(s.prompt->texts(),
+             (QStringList{observation::kRenameSectionQuestion, observation::kRenameDone}));
+    QCOMPARE(s.registry(), registry);
+    QVERIFY(!QFileInfo::exists(s.sectionPath(renamed)));
+    QCOMPARE(s.inFile(name, "select count(*) from t_qvclgcb where gcdm = :0", {name}).toInt(), 2);
+    QCOMPARE(s.inFile(name, "select count(*) from t_qvclgcb").toInt(), 2);
+    QCOMPARE(s.inFile(name, "select Dmmc from t_yhxx").toString(), name);
+    QCOMPARE(selectedName(*w), name);
+    QCOMPARE(s.main.ADOConn.file(), s.sectionPath(name));
+    // The picker offers the section under its new name.
+    QVERIFY(observation::initialisedSections(s.main.AdoConnDatadll).names.contains(name));
+}
+
+void TestSections::aFailedRenameKeepsTheOldSection_data() {
+    QTest::addColumn<bool>("inRegistry"); // else in the copied section file
+    QTest::newRow("the copy cannot take the name") << false;
+    QTest::newRow("the registry cannot take the name") << true;
+}
+
+void TestSections::aFailedRenameKeepsTheOldSection() {
+    QFETCH(bool, inRegistry);
+
+    Sections s;
+    s.addRecord("2007-03-05", 9);
+    const QString lock = "begin select raise(abort, 'locked'); end";
+    if (inRegistry)
+        s.main.AdoConnDatadll.exec("create trigger no_rename before update of gcdm on tc_gcdm " +
+                                   lock);
+    else
+        s.db().exec("create trigger no_rename before update on t_yhxx " + lock);
+    auto w = s.open();
+    Sections::choose(*w, "A");
+    w->edtNewName->setText("N");
+    s.prompt->answers.enqueue(true);
+    w->bbtnRename->click();
+
+    QCOMPARE(s.prompt->messages.last().kind, testing::PromptMessage::Error);
+    QVERIFY(s.prompt->last().startsWith(QStringLiteral("断面名称修改失败")));
+    QCOMPARE(s.registry(), (QStringList{"A", "B", "C*"}));
+    QVERIFY(!QFileInfo::exists(s.sectionPath("N")));
+    QCOMPARE(s.inFile("A", "select count(*) from t_qvclgcb where gcdm = 'A'").toInt(), 1);
+    QCOMPARE(s.inFile("A", "select Dmmc from t_yhxx").toString(), QStringLiteral("A"));
+    QCOMPARE(selectedName(*w), QStringLiteral("A"));
+}
+
+void TestSections::opensADatabaseFile_data() {
+    QTest::addColumn<QString>("file"); // empty: the dialog is cancelled
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("captioned");
+
+    QTest::newRow("a section file") << "B.mdb" << true << true;
+    QTest::newRow("the registry database") << "Data.dll" << true << false;
+    QTest::newRow("not a database") << "junk.mdb" << false << true;
+    QTest::newRow("cancelled") << "" << false << false;
+}
+
+void TestSections::opensADatabaseFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, opened);
+    QFETCH(bool, captioned);
+
+    Sections s;
+    QFile junk(s.folder.file("junk.mdb"));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    observation::registerWindows();
+    const QString path = file.isEmpty() ? QString() : s.folder.file(file);
+    s.prompt->fileAnswers.enqueue(path);
+    auto* item = s.main.findChild<QAction*>("mmDatabaseOpen");
+    QCOMPARE(item->shortcut(), QKeySequence("Ctrl+Alt+Q"));
+    item->trigger();
+    observation::setOpener(observation::Window::DatabaseFile, {});
+
+    QCOMPARE(s.prompt->messages.first().kind, testing::PromptMessage::FileDialog);
+    QCOMPARE(s.prompt->messages.first().text, QStringLiteral("打开数据文件"));
+    QCOMPARE(s.main.windowTitle(), captioned ? "Sevrinta " + path : QStringLiteral("Sevrinta"));
+    QCOMPARE(item->isEnabled(), !opened);
+    const bool failed = !file.isEmpty() && !opened;
+    QCOMPARE(s.prompt->last(),
+             failed ? QStringLiteral("出错请联系软件开发人员") : QStringLiteral("打开数据文件"));
+    if (opened) {
+        QCOMPARE(s.main.ADOConn.file(), path);
+        QCOMPARE(s.main.statusText(1).section(" - ", 0, 0), file == "B.mdb" ? "B" : "");
+        QVERIFY(!s.main.GXPanel->isEnabled());
+    }
+}
+
+QTEST_MAIN(TestSections)
+#include "tst_sections.moc"

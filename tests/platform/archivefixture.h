@@ -1,0 +1,24 @@
+// Archives built straight through libarchive, for the tests of what the reader refuses:
+// members without encryption, links, folders and names the program never writes.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testing {
+
+struct RawMember {
+    QString name;
+    QByteArray data;
+    enum Kind { File, Link, Folder } kind = File;
+};
+
+// `encryption` is a libarchive zip option value ("aes256", "zipcrypt") or empty for none.
+void writeRawZip(const QString& path, const QList<RawMember>& members, const QString& password,
+                 const QString& encryption = QStringLiteral("aes256"));
+
+// Every regular file below `folder` (relative paths), to show that nothing landed elsewhere.
+QStringList filesBelow(const QString& folder);
+
+} // namespace testing
