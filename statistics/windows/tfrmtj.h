@@ -190,9 +190,9 @@ public:
     ResultGrid* dbgtj_avgcxcd = nullptr;
     ResultGrid* dbgtj_avgcxcdSD = nullptr;
 
-    // Chart areas: empty widgets named after their charts (CrtCX, CrtCXSTD, CrtCD, Chart1 ..
-    // Chart4, Chart6, Chart7, Chart10 .. Chart12), each with a vertical layout to hold the
-    // chart and its buttons.
+    // The chart of that name (CrtCX, CrtCXSTD, CrtCD, Chart1 .. Chart4, Chart6, Chart7,
+    // Chart10 .. Chart12); the panels are built with empty areas of these names, which the
+    // chart board replaces by the charts with their buttons.
     QWidget* chartArea(const QString& name) const;
 
 protected:
