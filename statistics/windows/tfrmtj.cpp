@@ -75,6 +75,7 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     pb0->hide();
     layout->addWidget(pb0);
     layout->addWidget(createPanels(), 1);
+    createCharts();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
 }
@@ -204,7 +205,7 @@ QWidget* TFrmTj::createGridPanel(Panel which, Grid g, const QStringList& charts)
     auto* model = new statistics::ResultTableModel(g, this);
     auto* view = new ResultGrid(model, p);
     grids[size_t(g)] = view;
-    layout->addWidget(view, 1);
+    layout->addWidget(view, 4);
     if (!charts.isEmpty()) {
         auto* row = new QHBoxLayout;
         for (const QString& name : charts) {
@@ -215,7 +216,8 @@ QWidget* TFrmTj::createGridPanel(Panel which, Grid g, const QStringList& charts)
             new QVBoxLayout(area);
             row->addWidget(area, 1);
         }
-        layout->addLayout(row, 1);
+        // The charts take a little more than the grid: a pie's legend lists a whole set.
+        layout->addLayout(row, 5);
     }
     return p;
 }

@@ -28,8 +28,10 @@ namespace platform {
 class DbConnection;
 }
 namespace statistics {
+class ChartBoard;
 class ResultTableModel;
-}
+enum class PiePanel;
+} // namespace statistics
 
 class TFrmTj : public QDialog {
     Q_OBJECT
@@ -135,6 +137,11 @@ public:
     void clearChartsCD();
     void clearChartsSDCX();
     void clearChartsSDCD();
+    // Pie-mode buttons Button1 .. Button12: set the panel's mode, then redraw through the
+    // panel grid's click handler.
+    void pieModeChosen(statistics::PiePanel panel, int mode);
+    // The twelve charts, in their chart areas.
+    statistics::ChartBoard* charts() const { return m_charts; }
 
     // Choice area.
     QRadioButton* rbMonth = nullptr;
@@ -183,9 +190,9 @@ public:
     ResultGrid* dbgtj_avgcxcd = nullptr;
     ResultGrid* dbgtj_avgcxcdSD = nullptr;
 
-    // Chart areas: empty widgets named after their charts (CrtCX, CrtCXSTD, CrtCD, Chart1 ..
-    // Chart4, Chart6, Chart7, Chart10 .. Chart12), each with a vertical layout to hold the
-    // chart and its buttons.
+    // The chart of that name (CrtCX, CrtCXSTD, CrtCD, Chart1 .. Chart4, Chart6, Chart7,
+    // Chart10 .. Chart12); the panels are built with empty areas of these names, which the
+    // chart board replaces by the charts with their buttons.
     QWidget* chartArea(const QString& name) const;
 
 protected:
@@ -202,6 +209,7 @@ private:
                             std::array<QLineEdit*, 6>& boxes);
     QWidget* createGridPanel(statistics::Panel panel, statistics::Grid grid,
                              const QStringList& charts);
+    void createCharts();
     void showPanel(statistics::Panel panel);
     void kindChosen(statistics::Kind kind);
     void runComputation(const statistics::RunPlan& plan);
@@ -216,6 +224,7 @@ private:
     platform::DbConnection* m_db;
     std::unique_ptr<statistics::StatisticsEngine> m_engine;
     QButtonGroup* m_kinds = nullptr;
+    statistics::ChartBoard* m_charts = nullptr;
     bool m_running = false;
     bool m_shown = false;
     qint64 m_lastPump = 0;

@@ -1,0 +1,120 @@
+#include "statistics/windows/chartlineview.h"
+
+#include "statistics/windows/chartstyle.h"
+
+#include <QLegend>
+#include <cmath>
+
+namespace statistics {
+
+namespace {
+
+// A round step (1, 2 or 5 times a power of ten) giving about five intervals up to max.
+double roundStep(double max) {
+    const double raw = max / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (raw <= m * magnitude)
+            return m * magnitude;
+    return 10 * magnitude;
+}
+
+void fill(QLineSeries* series, const std::vector<LinePoint>& points) {
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(points.size()));
+    for (const LinePoint& p : points)
+        list.append(QPointF(p.x, p.y));
+    series->replace(list);
+}
+
+} // namespace
+
+ChartLineView::ChartLineView(const QString& name, LineShape shape, LineDirection direction,
+                             QWidget* parent)
+    : QChartView(parent), m_natural(new QLineSeries), m_standard(new QLineSeries),
+      m_bottom(new QValueAxis), m_left(new QValueAxis) {
+    setObjectName(name);
+    auto* chart = new QChart;
+    styleChart(this, chart, initialLineTitle(shape, direction));
+    // Three charts share the panel's width: a smaller title keeps it whole.
+    chart->setTitleFont(chartFont(9, true));
+    chart->legend()->hide();
+    chart->setPlotAreaBackgroundVisible(false);
+
+    m_natural->setPen(QPen(kNaturalColour, 2));
+    m_standard->setPen(QPen(kStandardColour, 2));
+    chart->addSeries(m_natural);
+    chart->addSeries(m_standard);
+
+    for (QValueAxis* axis : {m_bottom, m_left}) {
+        axis->setLabelsFont(chartFont(8));
+        axis->setLabelsColor(Qt::black);
+        axis->setGridLineColor(QColor(160, 160, 160));
+    }
+    m_bottom->setLabelFormat(QStringLiteral("%d"));
+    m_left->setLabelFormat(QStringLiteral("%g"));
+    chart->addAxis(m_bottom, Qt::AlignBottom);
+    chart->addAxis(m_left, Qt::AlignLeft);
+    for (QLineSeries* series : {m_natural, m_standard}) {
+        series->attachAxis(m_bottom);
+        series->attachAxis(m_left);
+    }
+    m_bottom->setTickType(QValueAxis::TicksDynamic);
+    m_left->setTickType(QValueAxis::TicksDynamic);
+    m_left->setTickAnchor(0);
+    if (shape == LineShape::MonthsOfYear)
+        setBottomRange(1, 12);
+    else
+        setBottomRange(0, 23);
+    setLeftRange(0);
+}
+
+void ChartLineView::draw(const LineValues& values, double bottomMin, double bottomMax,
+                         float leftMax) {
+    fill(m_natural, values.natural);
+    fill(m_standard, values.standard);
+    setBottomRange(bottomMin, bottomMax);
+    setLeftRange(leftMax);
+    chart()->setTitle(values.title);
+}
+
+void ChartLineView::draw(const LineCharts& charts, LineDirection direction) {
+    draw(charts.charts.at(static_cast<size_t>(direction)), charts.bottomMin, charts.bottomMax,
+         charts.leftMax);
+}
+
+void ChartLineView::clearSeries() {
+    m_natural->clear();
+    m_standard->clear();
+}
+
+void ChartLineView::setBottomRange(double min, double max) {
+    m_bottom->setRange(min, max);
+    m_bottom->setTickAnchor(min);
+    updateBottomTicks();
+}
+
+void ChartLineView::setLeftRange(float max) {
+    // All values zero (or none) would leave no height to draw in.
+    const double top = max > 0 ? double(max) : 1.0;
+    m_left->setRange(0, top);
+    m_left->setTickInterval(roundStep(top));
+}
+
+void ChartLineView::updateBottomTicks() {
+    // A label for every month or slot while they fit, else for every other one.
+    const double count = m_bottom->max() - m_bottom->min() + 1;
+    const int plotWidth = width() - 70;
+    m_bottom->setTickInterval(plotWidth / count < 20 ? 2 : 1);
+}
+
+void ChartLineView::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    updateBottomTicks();
+}
+
+QString ChartLineView::title() const {
+    return chart()->title();
+}
+
+} // namespace statistics
