@@ -4,7 +4,12 @@
 #include "platform/filecopy.h"
 #include "programfolder.h"
 
+#include <QFileInfo>
 #include <QTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::DbConnection;
 using platform::DbError;
@@ -26,6 +31,8 @@ private slots:
     void reopensOnNextUseAfterPointing();
     void missingFileIsAnErrorAndNotCreated();
     void copyHoldsEveryCommittedRow();
+    void copyLeavesOutAnUncommittedTransaction_data();
+    void copyLeavesOutAnUncommittedTransaction();
     void locateFindsFirstMatchingRow();
 };
 
@@ -193,6 +200,62 @@ void TstDatabase::copyHoldsEveryCommittedRow() {
     DbQuery q(copy, "select StartDate from t_gcdatetime");
     QVERIFY(q.next());
     QCOMPARE(q.text(0), QStringLiteral("2024-01-01"));
+}
+
+namespace {
+// A child process changes every record in a transaction with so small a cache that the changed
+// pages reach the file, and is killed before it commits: the file keeps a hot journal beside it.
+void killWriterMidTransaction(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "pragma cache_size = 2; begin; update t_qvclgcb set gcdm = 'killed';",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+} // namespace
+
+void TstDatabase::copyLeavesOutAnUncommittedTransaction_data() {
+    QTest::addColumn<bool>("throughConnection");
+    QTest::newRow("whole-file copy") << false;
+    QTest::newRow("disconnect-first copy") << true;
+}
+
+void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
+    QFETCH(bool, throughConnection);
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    const QString source = folder.file("a.mdb");
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(source);
+    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+            "insert into t_qvclgcb (gcdm, weather) select 'committed', printf('%.2000c', 'x') "
+            "from n");
+    db.disconnect();
+    killWriterMidTransaction(source);
+    QVERIFY(QFileInfo(source + "-journal").size() > 0);
+
+    const QString target = folder.file("copy.mdb");
+    QVERIFY(throughConnection ? platform::copyDatabaseFile(db, source, target)
+                              : platform::copyWholeFile(source, target));
+    DbConnection copy(QStringLiteral("c"));
+    copy.pointAt(target);
+    DbQuery check(copy, "pragma integrity_check");
+    QVERIFY(check.next());
+    QCOMPARE(check.text(0), QStringLiteral("ok"));
+    DbQuery rows(copy, "select gcdm, count(*) from t_qvclgcb group by gcdm");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QStringLiteral("committed"));
+    QCOMPARE(rows.integer(1), 400);
+    QVERIFY(!rows.next());
+    // The source was rolled back too: its journal is gone.
+    QVERIFY(!QFileInfo::exists(source + "-journal"));
 }
 
 void TstDatabase::locateFindsFirstMatchingRow() {
