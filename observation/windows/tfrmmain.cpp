@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -84,8 +83,7 @@ void TFrmMain::createStatusBar() {
 
 void TFrmMain::FormCreate() {
     platform::adaptToScreen(this, true);
-    const QScreen* screen = this->screen();
-    const int screenWidth = screen ? screen->size().width() : 1024;
+    const int screenWidth = platform::screenSizeOf(this).width();
     if (screenWidth == 1024)
         return;
     for (int i = 0; i < 2; ++i)
@@ -116,7 +114,7 @@ void TFrmMain::FormShow() {
         });
         observation::repairLastUsed(AdoConnDatadll);
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("断面列表检查失败"), e.text());
         return;
     }
     dbgt_qvclgcb->setFocus();

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录：\n");
+const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录");
 } // namespace
 
 void TFrmMain::createRecordArea(QWidget* parent) {
@@ -67,7 +67,7 @@ void TFrmMain::createRecordArea(QWidget* parent) {
         try {
             bbtnGFindClick();
         } catch (const platform::DbError& e) {
-            platform::prompt().error(e.text());
+            platform::reportFailure(QStringLiteral("观测记录读取失败"), e.text());
         }
     });
     showIdle();
@@ -151,7 +151,7 @@ bool TFrmMain::GLDataSave(int count) {
         writeRecordCount();
         return true;
     } catch (const platform::DbError& e) {
-        platform::prompt().error(kSaveFailed + e.text());
+        platform::reportFailure(kSaveFailed, e.text());
         return false;
     }
 }
@@ -178,7 +178,7 @@ void TFrmMain::bbtnGDeleteClick() {
                                   m_gridModel->cell(row, observation::kGridSnColumn).toInt());
         bbtnGFindClick();
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测记录删除失败"), e.text());
     }
 }
 
@@ -196,7 +196,7 @@ void TFrmMain::btnUpdateLrrClick() {
     try {
         observation::updateObserver(ADOConn, observer);
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测人更新失败"), e.text());
         return;
     }
     SectionLrr = observer;
@@ -221,6 +221,14 @@ void TFrmMain::showIdle() {
 
 void TFrmMain::OpenTaskSetup() {
     observation::showModal(new TFrmSetup(this));
+    if (!entryInProgress())
+        return;
+    // The setup, the same-start dialog and its confirmation close one after the other; which
+    // window the desktop activates then is not ours to rely on. The first ship is keyed at
+    // once, so the main window takes the keyboard back itself.
+    activateWindow();
+    if (edtGRGhx->isEnabled())
+        edtGRGhx->setFocus();
 }
 
 void TFrmMain::EndEntry() {

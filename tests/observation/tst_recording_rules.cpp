@@ -251,6 +251,14 @@ void TstRecordingRules::validation_data() {
         "name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
     row(
         "name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
+    // The summary database is never a section, whatever the letter case.
+    const char* summary = "“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写";
+    row(
+        "zhtj", [](SetupForm& f) { f.name = "zhtj"; }, F(SetupField::Name), summary);
+    row(
+        "ZhTj with blanks", [](SetupForm& f) { f.name = " ZhTj "; }, F(SetupField::Name), summary);
+    row(
+        "zhtj2 is a section", [](SetupForm& f) { f.name = "zhtj2"; }, ok, "");
 }
 
 void TstRecordingRules::validation() {
