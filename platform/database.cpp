@@ -50,6 +50,8 @@ bool isIdentChar(QChar c) {
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& params) {
     const BoundStatement bound = bindPositional(sql, params);
     QSqlQuery query(db);
+    // Rows are read in order and once: Qt keeps no second copy of the rows read.
+    query.setForwardOnly(true);
     if (!query.prepare(bound.sql))
         throw DbError(query.lastError().text());
     for (const QVariant& v : bound.values)
@@ -237,11 +239,14 @@ bool DbQuery::next() {
 }
 
 bool DbQuery::first() {
-    return m_query.first();
+    // A forward-only result goes back to its start by running the statement again.
+    if (m_query.at() != QSql::BeforeFirstRow && !m_query.exec())
+        throw DbError(m_query.lastError().text());
+    return m_query.next();
 }
 
 bool DbQuery::locate(const QString& column, const QString& text) {
-    if (!m_query.first())
+    if (!first())
         return false;
     do {
         if (asText(value(column)) == text)

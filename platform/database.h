@@ -66,7 +66,8 @@ private:
     bool m_done = false;
 };
 
-// A read query. NULL reads as 0, empty text or false.
+// A read query, forward-only: its rows are read in order, one at a time, and not kept. NULL
+// reads as 0, empty text or false.
 class DbQuery {
 public:
     explicit DbQuery(DbConnection& connection);
@@ -74,7 +75,8 @@ public:
 
     void open(const QString& sql, const QVariantList& params = {});
     bool next();
-    // Moves to the first row (reopening nothing); false when the result is empty.
+    // Moves to the first row, running the statement again when rows were read already; false
+    // when the result is empty.
     bool first();
     // Moves to the first row whose column equals text; false when none does.
     bool locate(const QString& column, const QString& text);

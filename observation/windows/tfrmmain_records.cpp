@@ -141,13 +141,18 @@ bool TFrmMain::GLDataSave(int count) {
         record.hlbh = cbhlbh->currentText().trimmed();
 
         platform::DbTransaction transaction(ADOConn);
+        const int before = observation::lastRecordNumber(ADOConn);
         observation::insertRecords(ADOConn, record, count);
-        // Read inside the transaction; shown only once it is committed, so that a failed save
+        // The grid shows the task's records as before plus the ones just saved: those are read
+        // inside the transaction and shown only once it is committed, so that a failed save
         // leaves the grid as it was.
-        QList<QVariantList> rows =
-            observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+        if (!m_gridModel->isOpen())
+            m_gridModel->open(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+        const QList<int> saved = m_gridModel->grid().newerThan(before);
         transaction.commit();
-        m_gridModel->setRows(std::move(rows));
+        m_gridModel->prepend(saved);
+        // As after reading the grid anew: no row is chosen, a deletion takes the newest.
+        dbgt_qvclgcb->selectionModel()->clear();
         writeRecordCount();
         return true;
     } catch (const platform::DbError& e) {
@@ -157,8 +162,7 @@ bool TFrmMain::GLDataSave(int count) {
 }
 
 void TFrmMain::bbtnGFindClick() {
-    m_gridModel->setRows(
-        observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx));
+    m_gridModel->open(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
     writeRecordCount();
 }
 
@@ -174,9 +178,11 @@ void TFrmMain::bbtnGDeleteClick() {
     const QModelIndex current = dbgt_qvclgcb->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     try {
-        observation::deleteRecord(ADOConn,
-                                  m_gridModel->cell(row, observation::kGridSnColumn).toInt());
-        bbtnGFindClick();
+        const int sn = m_gridModel->grid().recordNumber(row);
+        observation::deleteRecord(ADOConn, sn);
+        // Nothing else changed: the grid loses that record's row.
+        m_gridModel->removeRecord(sn);
+        writeRecordCount();
     } catch (const platform::DbError& e) {
         platform::reportFailure(QStringLiteral("观测记录删除失败"), e.text());
     }

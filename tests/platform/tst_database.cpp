@@ -266,6 +266,12 @@ void TstDatabase::locateFindsFirstMatchingRow() {
     QVERIFY(q.locate("sdfw", "09~10"));
     QCOMPARE(q.integer("sddm"), 10);
     QVERIFY(!q.locate("sdfw", "24~25"));
+    // Rows are read once, in order; going back to an earlier row runs the select again.
+    QVERIFY(q.locate("sdfw", "00~01"));
+    QCOMPARE(q.integer("sddm"), 1);
+    QVERIFY(q.first());
+    QCOMPARE(q.integer(0), 1);
+    QVERIFY(q.raw().isForwardOnly());
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)
