@@ -1,6 +1,7 @@
 #include "observation/windows/tfrmmain.h"
 
 #include "observation/operationlog.h"
+#include "observation/recordstore.h"
 #include "observation/sectionregistry.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -26,6 +28,16 @@ TFrmMain* FrmMain = nullptr;
 namespace {
 const QString kCaption = QStringLiteral("Sevrinta");
 const int kStatusWidths[] = {300, 450};
+
+// The status panels keep their widths; a text wider than its panel is shown in a smaller font
+// rather than cut off.
+void fitText(QLabel* panel) {
+    QFont font = panel->parentWidget()->font();
+    const int room = panel->width() - 2 * panel->frameWidth() - 2 * panel->margin() - 4;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(panel->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    panel->setFont(font);
+}
 } // namespace
 
 TFrmMain::TFrmMain(const QString& programFolder, QWidget* parent)
@@ -79,6 +91,7 @@ void TFrmMain::createStatusBar() {
     }
     m_statusPanels[0]->setText(
         QStringLiteral("欢迎使用本系统 %1 Halvorsk").arg(platform::makerHomePage()));
+    fitText(m_statusPanels[0]);
 }
 
 void TFrmMain::FormCreate() {
@@ -88,6 +101,13 @@ void TFrmMain::FormCreate() {
         return;
     for (int i = 0; i < 2; ++i)
         m_statusPanels[i]->setFixedWidth(platform::scaledWidth(kStatusWidths[i], screenWidth));
+    dtpGDate->setMinimumWidth(platform::scaledWidth(dtpGDate->minimumWidth(), screenWidth));
+    // The grid's columns grow with the window, as every other part of it.
+    for (int i = 0; i < observation::kRecordGridWidths.size(); ++i)
+        if (observation::kRecordGridWidths[i] > 0)
+            dbgt_qvclgcb->setColumnWidth(
+                i, platform::scaledWidth(observation::kRecordGridWidths[i], screenWidth));
+    fitText(m_statusPanels[0]);
 }
 
 void TFrmMain::showEvent(QShowEvent* event) {
@@ -127,6 +147,7 @@ QString TFrmMain::statusText(int panel) const {
 void TFrmMain::showSectionInfo() {
     m_statusPanels[1]->setText(
         QStringList{SectionDmmc, SectionLrdw, SectionLrr, SectionLxdh}.join(QStringLiteral(" - ")));
+    fitText(m_statusPanels[1]);
 }
 
 void TFrmMain::TimeTimer() {

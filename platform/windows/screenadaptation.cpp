@@ -17,6 +17,14 @@ QSize& screenOverride() {
     return size;
 }
 
+QFont scaledFont(QFont font, double scale) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+    return font;
+}
+
 QSize designSize(QWidget* window) {
     if (window->testAttribute(Qt::WA_Resized))
         return window->size();
@@ -65,12 +73,16 @@ void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
         fitToScreen(screen.width(), screen.height(), design.width(), design.height());
     if (!fit.changed)
         return;
-    QFont font = window->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * fit.fontScale);
-    else
-        font.setPixelSize(std::max(1, qRound(font.pixelSize() * fit.fontScale)));
-    window->setFont(font);
+    // Widgets whose class has a font of its own (a grid's header, say) do not follow the
+    // window's font; those left unchanged are scaled one by one.
+    QList<std::pair<QWidget*, QFont>> before;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (!child->testAttribute(Qt::WA_SetFont))
+            before.append({child, child->font()});
+    window->setFont(scaledFont(window->font(), fit.fontScale));
+    for (const auto& [child, font] : before)
+        if (child->font() == font)
+            child->setFont(scaledFont(font, fit.fontScale));
     // A minimum set at the design font (a field width, say) would keep the window from the size
     // of a smaller screen.
     window->setMinimumSize(window->minimumSize().boundedTo(QSize(fit.width, fit.height)));

@@ -5,21 +5,17 @@
 #include "platform/windows/screenadaptation.h"
 #include "tst_recording_fixture.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTableView>
 #include <memory>
 
 Q_DECLARE_METATYPE(std::function<QWidget*(TFrmMain&)>)
 
 namespace {
 using Make = std::function<QWidget*(TFrmMain&)>;
-
-// Pretends a screen size for the windows made during its lifetime.
-class ScreenScope {
-public:
-    explicit ScreenScope(const QSize& size) { platform::setScreenSizeOverride(size); }
-    ~ScreenScope() { platform::setScreenSizeOverride({}); }
-};
 
 struct Shown {
     QSize size;
@@ -106,19 +102,36 @@ void TstScreenFit::mainWindowStatusPanels_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("panel0");
     QTest::addColumn<int>("panel1");
-    QTest::newRow("1024x768") << QSize(1024, 768) << 300 << 450;
-    QTest::newRow("1600x1000") << QSize(1600, 1000) << 468 << 703;
-    QTest::newRow("800x600") << QSize(800, 600) << 234 << 351;
+    QTest::addColumn<int>("firstColumn");
+    QTest::newRow("1024x768") << QSize(1024, 768) << 300 << 450 << 182;
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << 468 << 703 << 284;
+    QTest::newRow("800x600") << QSize(800, 600) << 234 << 351 << 142;
 }
 
 void TstScreenFit::mainWindowStatusPanels() {
     QFETCH(QSize, screen);
     QFETCH(int, panel0);
     QFETCH(int, panel1);
+    QFETCH(int, firstColumn);
+    double designHeader = 0;
+    {
+        const ScreenScope scope(QSize(1024, 768));
+        Recording design;
+        designHeader = design.main.dbgt_qvclgcb->horizontalHeader()->font().pointSizeF();
+    }
     const ScreenScope scope(screen);
     Recording r;
-    QCOMPARE(r.main.findChild<QLabel*>(QStringLiteral("SbarPanel0"))->minimumWidth(), panel0);
+    // The grid grows with the window: its columns and the font of its header.
+    QCOMPARE(r.main.dbgt_qvclgcb->columnWidth(0), firstColumn);
+    const double grows = std::min(screen.width() / 1024.0, screen.height() / 768.0);
+    QVERIFY(qAbs(r.main.dbgt_qvclgcb->horizontalHeader()->font().pointSizeF() -
+                 designHeader * grows) < 0.01);
+    auto* welcome = r.main.findChild<QLabel*>(QStringLiteral("SbarPanel0"));
+    QCOMPARE(welcome->minimumWidth(), panel0);
     QCOMPARE(r.main.findChild<QLabel*>(QStringLiteral("SbarPanel1"))->minimumWidth(), panel1);
+    // The welcome text is shown whole within its panel.
+    QVERIFY(QFontMetrics(welcome->font()).horizontalAdvance(welcome->text()) <=
+            welcome->contentsRect().width());
     QVERIFY(r.main.windowState().testFlag(Qt::WindowMaximized));
 }
 
