@@ -1,7 +1,8 @@
 // Database layer: SQLite files reached through Qt SQL, with the dialect the program's
 // statements rely on (positional parameters :0, :1 ..., mid(), true/false, memo and
 // varchar(n) in the two run-time schema statements, case-insensitive names and text).
-// Every failure is raised as DbError; nothing is swallowed here.
+// Every failure is raised as DbError, whose text starts with a Chinese sentence saying what
+// failed (the driver's text follows); nothing is swallowed here.
 #pragma once
 
 #include <QSqlDatabase>

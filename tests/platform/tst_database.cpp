@@ -34,6 +34,8 @@ private slots:
     void copyLeavesOutAnUncommittedTransaction_data();
     void copyLeavesOutAnUncommittedTransaction();
     void locateFindsFirstMatchingRow();
+    void driverFailuresSayWhatFailed_data();
+    void driverFailuresSayWhatFailed();
 };
 
 void TstDatabase::bindsPositionalParameters_data() {
@@ -272,6 +274,35 @@ void TstDatabase::locateFindsFirstMatchingRow() {
     QVERIFY(q.first());
     QCOMPARE(q.integer(0), 1);
     QVERIFY(q.raw().isForwardOnly());
+}
+
+void TstDatabase::driverFailuresSayWhatFailed_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("driverText");
+    QTest::newRow("unknown table") << "select * from no_such_table"
+                                   << "数据库语句有误："
+                                   << "no such table";
+    QTest::newRow("value the column cannot hold") << "insert into t_qvclgcb (hlbh) values ('1a')"
+                                                  << "数据库语句执行失败："
+                                                  << "cannot store TEXT value in INTEGER column";
+}
+
+// The user reads first what failed, in Chinese; the driver's words follow for the expert.
+void TstDatabase::driverFailuresSayWhatFailed() {
+    QFETCH(QString, sql);
+    QFETCH(QString, sentence);
+    QFETCH(QString, driverText);
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    try {
+        db.exec(sql);
+        QFAIL("the statement ran");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().startsWith(sentence), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(driverText), qPrintable(e.text()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)
