@@ -46,7 +46,8 @@ class TstScreenFit : public QObject {
 private slots:
     void dialogsScale_data();
     void dialogsScale();
-    void mainWindowFitsTheDesignScreen();
+    void mainWindowFitsTheScreen_data();
+    void mainWindowFitsTheScreen();
     void mainWindowStatusPanels_data();
     void mainWindowStatusPanels();
 };
@@ -82,8 +83,18 @@ void TstScreenFit::dialogsScale() {
 
 // With the widest section (eleven ship types) nothing in the main window asks for more than a
 // 1024 x 768 screen, and the status panels keep their design widths.
-void TstScreenFit::mainWindowFitsTheDesignScreen() {
-    const ScreenScope scope(QSize(1024, 768));
+void TstScreenFit::mainWindowFitsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+}
+
+// With the widest section (eleven ship types) nothing in the main window asks for more than
+// the screen.
+void TstScreenFit::mainWindowFitsTheScreen() {
+    QFETCH(QSize, screen);
+    const ScreenScope scope(screen);
     Recording r;
     r.folder.addSection(QStringLiteral("长江一号"));
     addElevenShipTypes(r.file(QStringLiteral("长江一号")));
@@ -92,10 +103,8 @@ void TstScreenFit::mainWindowFitsTheDesignScreen() {
     QCoreApplication::processEvents();
     const QSize needed = r.main.minimumSizeHint().expandedTo(r.main.minimumSize());
     // The title bar and a panel of the desktop take some 60 pixels of the height.
-    QVERIFY2(needed.width() <= 1024 && needed.height() <= 768 - 60,
+    QVERIFY2(needed.width() <= screen.width() && needed.height() <= screen.height() - 60,
              qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
-    QCOMPARE(r.main.findChild<QLabel*>(QStringLiteral("SbarPanel0"))->width(), 300);
-    QCOMPARE(r.main.findChild<QLabel*>(QStringLiteral("SbarPanel1"))->width(), 450);
 }
 
 void TstScreenFit::mainWindowStatusPanels_data() {
