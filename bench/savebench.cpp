@@ -103,6 +103,8 @@ double saveMedian(TFrmMain& main, const Task& task, int ships) {
         main.rgG1->setItemIndex(i % 5);
         main.rgGcbDX->setItemIndex(i % 5);
         main.rbST[ships - 1]->setChecked(true);
+        // The choices are shown before Enter, as when they are keyed.
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         main.bbtnGSaveClick();
