@@ -34,30 +34,15 @@ void deleteRecord(DbConnection& section, int sn) {
     section.exec(QStringLiteral("delete from t_qvclgcb where sn = :0"), {sn});
 }
 
-QString recordGridSql(const TaskWindow& task) {
+QString recordGridSql(const QString& recordNumbers) {
     return QStringLiteral(
                "select q.gcdm, q.Gcrq, s.sdfw, q.hxmc, c.cxmc, d.cdfw, q.lrr, q.sn, q.weather, "
-               "q.wind, q.gcff, q.hlbh, q.SDDM, q.cxdm, q.cddm "
+               "q.wind, q.gcff, q.hlbh "
                "from ((t_qvclgcb q left join tc_gcsd s on q.sddm = s.sddm) "
                "left join tc_cx c on q.Cxdm = c.cxdm) "
                "left join tc_cbcd d on q.Cddm = d.cddm "
-               "where %1 and d.cdlx = :0 and c.cxlx = :1 order by q.sn desc")
-        .arg(taskWindowCondition(task, QStringLiteral("q.gcrq"), QStringLiteral("q.sddm")));
-}
-
-QList<QVariantList> recordGridRows(DbConnection& section, const TaskWindow& task, int cdlx,
-                                   int cxlx) {
-    QList<QVariantList> rows;
-    DbQuery q(section, recordGridSql(task), {cdlx, cxlx});
-    const int columns = int(kRecordGridTitles.size());
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(q.value(i));
-        rows.append(row);
-    }
-    return rows;
+               "where q.sn in (%1) and d.cdlx = :0 and c.cxlx = :1")
+        .arg(recordNumbers);
 }
 
 } // namespace observation

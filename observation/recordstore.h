@@ -1,5 +1,5 @@
 // Observation records of the current task: the insert of a save, the deletion of one record and
-// the rows of the record grid.
+// the select of the record grid's rows.
 #pragma once
 
 #include "observation/taskwindow.h"
@@ -42,11 +42,9 @@ inline const QList<int> kRecordGridWidths = {182, 79, 63, 39, 106, 72, 51, 0, 40
 constexpr int kGridSnColumn = 7;
 constexpr int kGridRouteColumn = 11;
 
-// The select of the grid: the task's records of the section's sets, newest first. Its
-// parameters are the length-class set (:0) and the ship-type set (:1).
-QString recordGridSql(const TaskWindow& task);
-// The grid rows, one value list per record in the column order of the titles.
-QList<QVariantList> recordGridRows(platform::DbConnection& section, const TaskWindow& task,
-                                   int cdlx, int cxlx);
+// The select of the grid rows of the given records (a comma-separated list of record
+// numbers) with the texts of their codes in the section's sets: the length-class set (:0) and
+// the ship-type set (:1). A record whose codes are not in those sets is not shown.
+QString recordGridSql(const QString& recordNumbers);
 
 } // namespace observation

@@ -46,7 +46,20 @@ bool sectionHasRecords(DbConnection& section) {
 
 QStringList observerNames(DbConnection& section) {
     QStringList names;
-    DbQuery q(section, QStringLiteral("select distinct lrr from t_qvclgcb"));
+    DbQuery index(section, QStringLiteral("select count(*) from sqlite_master where type = "
+                                          "'index' and name = 'ix_t_qvclgcb_lrr'"));
+    const bool indexed = index.next() && index.integer(0) > 0;
+    // With the observer index each name costs one seek: from the smallest name, the next larger
+    // one, until none is left (and a record without observer, when there is one). A section
+    // made from an older template reads every record.
+    DbQuery q(section,
+              indexed ? QStringLiteral(
+                            "with recursive o(lrr) as (select min(lrr) from t_qvclgcb union all "
+                            "select (select min(lrr) from t_qvclgcb where lrr > o.lrr) from o "
+                            "where o.lrr is not null) "
+                            "select null where exists (select 1 from t_qvclgcb where lrr is null) "
+                            "union all select lrr from o where lrr is not null")
+                      : QStringLiteral("select distinct lrr from t_qvclgcb"));
     while (q.next())
         names.append(q.text(0));
     return names;

@@ -57,7 +57,13 @@ PlannedTask planTask(const QDate& start, int startSlot, const QString& hours) {
     return plan;
 }
 
+bool isSummaryDatabaseName(const QString& name) {
+    return name.trimmed().compare(QStringLiteral("zhtj"), Qt::CaseInsensitive) == 0;
+}
+
 bool isUsableSectionName(const QString& name) {
+    if (isSummaryDatabaseName(name))
+        return false;
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
     for (QChar c : name)
         if (forbidden.contains(c) || c.unicode() < 0x20)
@@ -118,6 +124,8 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
     case PlannedTask::Accepted:
         break;
     }
+    if (isSummaryDatabaseName(f.name))
+        return SetupRefusal{F::Name, kSummaryNameMessage};
     if (!isUsableSectionName(f.name.trimmed()))
         return SetupRefusal{F::Name, QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; "
                                                     "等字符")};
@@ -139,35 +147,28 @@ void createSectionDatabase(DbConnection& registry, const QString& dataPath, cons
 }
 
 void registerTaskSection(DbConnection& registry, DbConnection& section, const QString& dataPath,
-                         const QString& name, const QString& lastSection) {
-    DbQuery row(registry,
-                QStringLiteral("select dmdm, iflast, ifinit from tc_gcdm where gcdm = :0"), {name});
+                         const QString& name) {
+    DbQuery row(registry, QStringLiteral("select dmdm, ifinit from tc_gcdm where gcdm = :0"),
+                {name});
     const bool exists = row.next();
     const bool initialised = exists && row.boolean(QStringLiteral("ifinit"));
-    const bool last = exists && row.boolean(QStringLiteral("iflast"));
-    const QString clearLast = QStringLiteral("update tc_gcdm set iflast = false where gcdm = :0");
-    if (initialised) {
-        if (!last) {
-            registry.exec(clearLast, {lastSection});
-            registry.exec(QStringLiteral("update tc_gcdm set iflast = true where gcdm = :0"),
-                          {name});
-        }
-        const QString file = findSectionFile(dataPath, name);
-        section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
-        return;
-    }
     QString file = findSectionFile(dataPath, name);
-    if (file.isEmpty()) {
-        createSectionDatabase(registry, dataPath, name);
-        file = sectionFile(dataPath, name);
+    if (initialised) {
+        section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
+    } else {
+        if (file.isEmpty()) {
+            createSectionDatabase(registry, dataPath, name);
+            file = sectionFile(dataPath, name);
+        }
+        section.pointAt(file);
+        if (!exists)
+            registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm) values(:0,:1)"),
+                          {nextSectionNumber(registry), name});
+        registry.exec(QStringLiteral("update tc_gcdm set ifinit = true where gcdm = :0"), {name});
     }
-    section.pointAt(file);
-    if (!exists)
-        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm) values(:0,:1)"),
-                      {nextSectionNumber(registry), name});
-    registry.exec(clearLast, {lastSection});
-    registry.exec(QStringLiteral("update tc_gcdm set iflast = true, ifinit = true where gcdm = :0"),
-                  {name});
+    // One statement moves the mark: whatever an earlier, refused save of the same window marked,
+    // exactly one row carries it afterwards.
+    registry.exec(QStringLiteral("update tc_gcdm set iflast = (gcdm = :0)"), {name});
 }
 
 int sectionSlotCode(DbConnection& section, const QString& slotText) {

@@ -73,8 +73,12 @@ struct PlannedTask {
     int days = 0;
 };
 PlannedTask planTask(const QDate& start, int startSlot, const QString& hours);
-// Characters a section name may not hold: it is the stem of a file name.
+// A section name is the stem of a file name: it holds none of the characters a file name may
+// not hold, and it is never the summary database's stem "zhtj" (in any letter case).
 bool isUsableSectionName(const QString& name);
+bool isSummaryDatabaseName(const QString& name);
+inline const QString kSummaryNameMessage =
+    QStringLiteral("“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写");
 
 // The section database file of a name, found without regard to letter case as the old file
 // system did; empty when there is none (or the name cannot name a file of the folder).
@@ -86,11 +90,12 @@ QString findSectionFile(const QString& dataPath, const QString& name);
 void createSectionDatabase(platform::DbConnection& registry, const QString& dataPath,
                            const QString& name);
 
-// Registers the section of a new task and moves the last-used mark onto it; points the section
-// connection at its file, creating the file from the template when the section is new and has
-// none. These changes are not undone by a later failure of the setup.
+// Registers the section of a new task and moves the last-used mark onto it, leaving it on no
+// other row; points the section connection at its file, creating the file from the template
+// when the section is new and has none. These changes are not undone by a later failure of the
+// setup.
 void registerTaskSection(platform::DbConnection& registry, platform::DbConnection& section,
-                         const QString& dataPath, const QString& name, const QString& lastSection);
+                         const QString& dataPath, const QString& name);
 
 // The slot code of a slot text in the section's tc_gcsd (DbError when none matches).
 int sectionSlotCode(platform::DbConnection& section, const QString& slotText);

@@ -38,6 +38,11 @@ void registerFunctions(QSqlDatabase& db) {
                                    sqlMid, nullptr, nullptr, nullptr);
 }
 
+// The driver's own text (English, technical) follows a sentence saying what failed.
+DbError driverError(const QString& whatFailed, const QSqlError& error) {
+    return DbError(whatFailed + QStringLiteral("：") + error.text());
+}
+
 QString uniqueName(const QString& name) {
     static QAtomicInt counter;
     return QStringLiteral("%1#%2").arg(name).arg(counter.fetchAndAddRelaxed(1));
@@ -50,12 +55,14 @@ bool isIdentChar(QChar c) {
 QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& params) {
     const BoundStatement bound = bindPositional(sql, params);
     QSqlQuery query(db);
+    // Rows are read in order and once: Qt keeps no second copy of the rows read.
+    query.setForwardOnly(true);
     if (!query.prepare(bound.sql))
-        throw DbError(query.lastError().text());
+        throw driverError(QStringLiteral("数据库语句有误"), query.lastError());
     for (const QVariant& v : bound.values)
         query.addBindValue(v);
     if (!query.exec())
-        throw DbError(query.lastError().text());
+        throw driverError(QStringLiteral("数据库语句执行失败"), query.lastError());
     return query;
 }
 
@@ -158,7 +165,7 @@ QSqlDatabase DbConnection::database() {
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(m_file);
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw driverError(QStringLiteral("无法打开数据库文件“%1”").arg(m_file), db.lastError());
     registerFunctions(db);
     return db;
 }
@@ -180,14 +187,14 @@ bool DbConnection::tryExec(const QString& sql) noexcept {
 void DbConnection::beginTransaction() {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DbError(db.lastError().text());
+        throw driverError(QStringLiteral("数据库事务无法开始"), db.lastError());
     m_inTransaction = true;
 }
 
 void DbConnection::commit() {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw DbError(db.lastError().text());
+        throw driverError(QStringLiteral("数据库事务无法提交"), db.lastError());
     m_inTransaction = false;
 }
 
@@ -237,11 +244,14 @@ bool DbQuery::next() {
 }
 
 bool DbQuery::first() {
-    return m_query.first();
+    // A forward-only result goes back to its start by running the statement again.
+    if (m_query.at() != QSql::BeforeFirstRow && !m_query.exec())
+        throw driverError(QStringLiteral("数据库语句执行失败"), m_query.lastError());
+    return m_query.next();
 }
 
 bool DbQuery::locate(const QString& column, const QString& text) {
-    if (!m_query.first())
+    if (!first())
         return false;
     do {
         if (asText(value(column)) == text)

@@ -1,7 +1,8 @@
 // Database layer: SQLite files reached through Qt SQL, with the dialect the program's
 // statements rely on (positional parameters :0, :1 ..., mid(), true/false, memo and
 // varchar(n) in the two run-time schema statements, case-insensitive names and text).
-// Every failure is raised as DbError; nothing is swallowed here.
+// Every failure is raised as DbError, whose text starts with a Chinese sentence saying what
+// failed (the driver's text follows); nothing is swallowed here.
 #pragma once
 
 #include <QSqlDatabase>
@@ -66,7 +67,8 @@ private:
     bool m_done = false;
 };
 
-// A read query. NULL reads as 0, empty text or false.
+// A read query, forward-only: its rows are read in order, one at a time, and not kept. NULL
+// reads as 0, empty text or false.
 class DbQuery {
 public:
     explicit DbQuery(DbConnection& connection);
@@ -74,7 +76,8 @@ public:
 
     void open(const QString& sql, const QVariantList& params = {});
     bool next();
-    // Moves to the first row (reopening nothing); false when the result is empty.
+    // Moves to the first row, running the statement again when rows were read already; false
+    // when the result is empty.
     bool first();
     // Moves to the first row whose column equals text; false when none does.
     bool locate(const QString& column, const QString& text);

@@ -17,6 +17,14 @@ Prompt& prompt() {
     return *installed();
 }
 
+QString failureText(const QString& whatFailed, const QString& cause) {
+    return cause.isEmpty() ? whatFailed : whatFailed + QStringLiteral("：\n") + cause;
+}
+
+void reportFailure(const QString& whatFailed, const QString& cause) {
+    prompt().error(failureText(whatFailed, cause));
+}
+
 std::shared_ptr<Prompt> setPrompt(std::shared_ptr<Prompt> service) {
     std::swap(installed(), service);
     return service;

@@ -28,6 +28,11 @@ public:
     virtual QString existingDirectory(const QString& title, const QString& dir) = 0;
 };
 
+// A failure told to the user: a Chinese sentence saying what failed, then the cause as the
+// database or the system reported it, on a line of its own.
+QString failureText(const QString& whatFailed, const QString& cause);
+void reportFailure(const QString& whatFailed, const QString& cause);
+
 // The installed service; message boxes by default once the window library installs them.
 Prompt& prompt();
 // Installs a service and returns the previous one (tests restore it).

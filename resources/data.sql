@@ -81,6 +81,8 @@ CREATE INDEX ix_t_qvclgcb_window ON t_qvclgcb (gcrq, sddm, hxmc, cxdm, cddm);
 -- and type, or class) in index order, so SQLite aggregates a day without sorting it.
 CREATE INDEX ix_t_qvclgcb_direction ON t_qvclgcb (gcrq, hxmc, cxdm, cddm, sddm);
 CREATE INDEX ix_t_qvclgcb_class ON t_qvclgcb (gcrq, cddm, cxdm, hxmc, sddm);
+-- Lets the entry panel list the observers by one seek per name instead of reading every record.
+CREATE INDEX ix_t_qvclgcb_lrr ON t_qvclgcb (lrr);
 
 CREATE TABLE t_PrintInfo (
   id    INTEGER,

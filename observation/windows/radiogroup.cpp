@@ -15,6 +15,10 @@ RadioGroup::RadioGroup(const QString& title, QWidget* parent)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this)) {
     setAutoFillBackground(true);
     setHighlighted(false);
+    // Five groups stand above each other in the entry panel: tight margins keep the main window
+    // within a 768-pixel screen.
+    m_layout->setContentsMargins(6, 2, 6, 2);
+    m_layout->setVerticalSpacing(2);
     connect(m_group, &QButtonGroup::idClicked, this, [this] { emit chosen(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && isAncestorOf(now) && !(old && isAncestorOf(old)))

@@ -4,22 +4,44 @@
 
 RecordGridModel::RecordGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RecordGridModel::setRows(QList<QVariantList> rows) {
+void RecordGridModel::open(platform::DbConnection& section, const observation::TaskWindow& task,
+                           int cdlx, int cxlx) {
+    observation::RecordGrid grid;
+    grid.open(section, task, cdlx, cxlx);
     beginResetModel();
-    m_rows = std::move(rows);
-    m_open = true;
+    m_grid = std::move(grid);
     endResetModel();
+}
+
+void RecordGridModel::prepend(const QList<int>& numbers) {
+    if (numbers.isEmpty())
+        return;
+    beginInsertRows({}, 0, int(numbers.size()) - 1);
+    m_grid.prepend(numbers);
+    endInsertRows();
+}
+
+void RecordGridModel::removeRecord(int sn) {
+    const QList<int> rows = m_grid.rowsOf(sn);
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        beginRemoveRows({}, *row, *row);
+        m_grid.removeRow(*row);
+        endRemoveRows();
+    }
 }
 
 void RecordGridModel::close() {
     beginResetModel();
-    m_rows.clear();
-    m_open = false;
+    m_grid.close();
     endResetModel();
 }
 
+QVariant RecordGridModel::cell(int row, int column) const {
+    return m_grid.cell(row, column);
+}
+
 int RecordGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_grid.count();
 }
 
 int RecordGridModel::columnCount(const QModelIndex& parent) const {
@@ -29,7 +51,12 @@ int RecordGridModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return cell(index.row(), index.column());
+    try {
+        return cell(index.row(), index.column());
+    } catch (const platform::DbError&) {
+        // Painting cannot report; the row shows empty until it can be read.
+        return {};
+    }
 }
 
 QVariant RecordGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

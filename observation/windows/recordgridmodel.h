@@ -1,20 +1,28 @@
-// The rows of the record grid: a snapshot of the grid query, reloaded after each save and
+// The record grid's model over the task's record numbers: rows are read from the section
+// database when the view shows them. Opened when a task starts, told about each save and
 // deletion, empty and closed once the entry ends.
 #pragma once
 
+#include "observation/recordgrid.h"
+
 #include <QAbstractTableModel>
-#include <QVariantList>
 
 class RecordGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordGridModel(QObject* parent = nullptr);
 
-    void setRows(QList<QVariantList> rows);
+    // Reads the task's records again (DbError leaves the grid as it was).
+    void open(platform::DbConnection& section, const observation::TaskWindow& task, int cdlx,
+              int cxlx);
+    // The records of a save, newest first, go on top.
+    void prepend(const QList<int>& numbers);
+    void removeRecord(int sn);
     // No query open: the grid is empty and deletion does nothing.
     void close();
-    bool isOpen() const { return m_open; }
-    QVariant cell(int row, int column) const { return m_rows.value(row).value(column); }
+    bool isOpen() const { return m_grid.isOpen(); }
+    const observation::RecordGrid& grid() const { return m_grid; }
+    QVariant cell(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,6 +30,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<QVariantList> m_rows;
-    bool m_open = false;
+    observation::RecordGrid m_grid;
 };

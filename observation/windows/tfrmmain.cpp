@@ -1,6 +1,7 @@
 #include "observation/windows/tfrmmain.h"
 
 #include "observation/operationlog.h"
+#include "observation/recordstore.h"
 #include "observation/sectionregistry.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -12,11 +13,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -27,6 +28,16 @@ TFrmMain* FrmMain = nullptr;
 namespace {
 const QString kCaption = QStringLiteral("Sevrinta");
 const int kStatusWidths[] = {300, 450};
+
+// The status panels keep their widths; a text wider than its panel is shown in a smaller font
+// rather than cut off.
+void fitText(QLabel* panel) {
+    QFont font = panel->parentWidget()->font();
+    const int room = panel->width() - 2 * panel->frameWidth() - 2 * panel->margin() - 4;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(panel->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    panel->setFont(font);
+}
 } // namespace
 
 TFrmMain::TFrmMain(const QString& programFolder, QWidget* parent)
@@ -80,16 +91,23 @@ void TFrmMain::createStatusBar() {
     }
     m_statusPanels[0]->setText(
         QStringLiteral("欢迎使用本系统 %1 Halvorsk").arg(platform::makerHomePage()));
+    fitText(m_statusPanels[0]);
 }
 
 void TFrmMain::FormCreate() {
     platform::adaptToScreen(this, true);
-    const QScreen* screen = this->screen();
-    const int screenWidth = screen ? screen->size().width() : 1024;
+    const int screenWidth = platform::screenSizeOf(this).width();
     if (screenWidth == 1024)
         return;
     for (int i = 0; i < 2; ++i)
         m_statusPanels[i]->setFixedWidth(platform::scaledWidth(kStatusWidths[i], screenWidth));
+    dtpGDate->setMinimumWidth(platform::scaledWidth(dtpGDate->minimumWidth(), screenWidth));
+    // The grid's columns grow with the window, as every other part of it.
+    for (int i = 0; i < observation::kRecordGridWidths.size(); ++i)
+        if (observation::kRecordGridWidths[i] > 0)
+            dbgt_qvclgcb->setColumnWidth(
+                i, platform::scaledWidth(observation::kRecordGridWidths[i], screenWidth));
+    fitText(m_statusPanels[0]);
 }
 
 void TFrmMain::showEvent(QShowEvent* event) {
@@ -116,7 +134,7 @@ void TFrmMain::FormShow() {
         });
         observation::repairLastUsed(AdoConnDatadll);
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("断面列表检查失败"), e.text());
         return;
     }
     dbgt_qvclgcb->setFocus();
@@ -129,6 +147,7 @@ QString TFrmMain::statusText(int panel) const {
 void TFrmMain::showSectionInfo() {
     m_statusPanels[1]->setText(
         QStringList{SectionDmmc, SectionLrdw, SectionLrr, SectionLxdh}.join(QStringLiteral(" - ")));
+    fitText(m_statusPanels[1]);
 }
 
 void TFrmMain::TimeTimer() {

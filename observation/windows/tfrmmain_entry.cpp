@@ -126,6 +126,10 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     row1->addWidget(new QLabel(QStringLiteral("观测风力："), panel));
     row1->addWidget(cbWind);
     row1->addWidget(new QLabel(QStringLiteral("观测方法："), panel));
+    // The method box asks for a dozen characters, not for its longest item (the list shows it
+    // whole), so that the row fits a 1024-pixel screen.
+    cbgcff->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbgcff->setMinimumContentsLength(12);
     row1->addWidget(cbgcff);
     row1->addWidget(Label11);
     row1->addWidget(cbhlbh);
@@ -141,6 +145,8 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
 
     auto* kinds = new QGroupBox(QStringLiteral("船舶种类："), panel);
     auto* kindsLayout = new QVBoxLayout(kinds);
+    kindsLayout->setContentsMargins(4, 2, 4, 2);
+    kindsLayout->setSpacing(2);
     rgG1 = radioGroup(kinds, "rgG1", QStringLiteral("营运船舶："));
     rgG2 = radioGroup(kinds, "rgG2", QStringLiteral("非营运船舶："));
     rgG3 = radioGroup(kinds, "rgG3", QStringLiteral("其他船舶："));

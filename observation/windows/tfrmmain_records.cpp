@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录：\n");
+const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录");
 } // namespace
 
 void TFrmMain::createRecordArea(QWidget* parent) {
@@ -67,7 +67,7 @@ void TFrmMain::createRecordArea(QWidget* parent) {
         try {
             bbtnGFindClick();
         } catch (const platform::DbError& e) {
-            platform::prompt().error(e.text());
+            platform::reportFailure(QStringLiteral("观测记录读取失败"), e.text());
         }
     });
     showIdle();
@@ -141,24 +141,28 @@ bool TFrmMain::GLDataSave(int count) {
         record.hlbh = cbhlbh->currentText().trimmed();
 
         platform::DbTransaction transaction(ADOConn);
+        const int before = observation::lastRecordNumber(ADOConn);
         observation::insertRecords(ADOConn, record, count);
-        // Read inside the transaction; shown only once it is committed, so that a failed save
+        // The grid shows the task's records as before plus the ones just saved: those are read
+        // inside the transaction and shown only once it is committed, so that a failed save
         // leaves the grid as it was.
-        QList<QVariantList> rows =
-            observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+        if (!m_gridModel->isOpen())
+            m_gridModel->open(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+        const QList<int> saved = m_gridModel->grid().newerThan(before);
         transaction.commit();
-        m_gridModel->setRows(std::move(rows));
+        m_gridModel->prepend(saved);
+        // As after reading the grid anew: no row is chosen, a deletion takes the newest.
+        dbgt_qvclgcb->selectionModel()->clear();
         writeRecordCount();
         return true;
     } catch (const platform::DbError& e) {
-        platform::prompt().error(kSaveFailed + e.text());
+        platform::reportFailure(kSaveFailed, e.text());
         return false;
     }
 }
 
 void TFrmMain::bbtnGFindClick() {
-    m_gridModel->setRows(
-        observation::recordGridRows(ADOConn, taskWindow(), SectionCdlx, SectionCxlx));
+    m_gridModel->open(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
     writeRecordCount();
 }
 
@@ -174,11 +178,13 @@ void TFrmMain::bbtnGDeleteClick() {
     const QModelIndex current = dbgt_qvclgcb->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     try {
-        observation::deleteRecord(ADOConn,
-                                  m_gridModel->cell(row, observation::kGridSnColumn).toInt());
-        bbtnGFindClick();
+        const int sn = m_gridModel->grid().recordNumber(row);
+        observation::deleteRecord(ADOConn, sn);
+        // Nothing else changed: the grid loses that record's row.
+        m_gridModel->removeRecord(sn);
+        writeRecordCount();
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测记录删除失败"), e.text());
     }
 }
 
@@ -196,7 +202,7 @@ void TFrmMain::btnUpdateLrrClick() {
     try {
         observation::updateObserver(ADOConn, observer);
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测人更新失败"), e.text());
         return;
     }
     SectionLrr = observer;
@@ -221,6 +227,14 @@ void TFrmMain::showIdle() {
 
 void TFrmMain::OpenTaskSetup() {
     observation::showModal(new TFrmSetup(this));
+    if (!entryInProgress())
+        return;
+    // The setup, the same-start dialog and its confirmation close one after the other; which
+    // window the desktop activates then is not ours to rely on. The first ship is keyed at
+    // once, so the main window takes the keyboard back itself.
+    activateWindow();
+    if (edtGRGhx->isEnabled())
+        edtGRGhx->setFocus();
 }
 
 void TFrmMain::EndEntry() {

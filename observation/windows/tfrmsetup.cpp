@@ -208,7 +208,7 @@ void TFrmSetup::FormShow() {
         if (last.next() && last.boolean(QStringLiteral("ifinit")))
             lastInitialised = last.text(QStringLiteral("gcdm"));
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("断面列表读取失败"), e.text());
         return;
     }
     if (lastInitialised.isEmpty())
@@ -229,7 +229,7 @@ void TFrmSetup::FormShow() {
             InitNewDataBase(LastSection);
         section.pointAt(observation::sectionFile(dataPath, LastSection));
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("断面数据库建立失败"), e.text());
     }
     cbDmmc->setEditText(LastSection);
 }
@@ -251,7 +251,9 @@ void TFrmSetup::showSection(const observation::SectionInfo& info) {
 }
 
 void TFrmSetup::cbDmmcExit() {
-    if (m_loading)
+    // While the save's transaction is open (the same-start dialog takes the focus from the name),
+    // re-pointing the section connection would roll the transaction back.
+    if (m_loading || m_main->ADOConn.inTransaction())
         return;
     const QScopedValueRollback loading(m_loading, true);
     const QString file = observation::findSectionFile(m_main->DataPath, cbDmmc->currentText());
@@ -361,8 +363,7 @@ void TFrmSetup::bbtnSaveClick() {
     const QString name = cbDmmc->currentText().trimmed();
     platform::DbConnection& section = m_main->ADOConn;
     try {
-        observation::registerTaskSection(m_main->AdoConnDatadll, section, m_main->DataPath, name,
-                                         LastSection);
+        observation::registerTaskSection(m_main->AdoConnDatadll, section, m_main->DataPath, name);
         observation::addSaveTimeColumn(section);
         observation::createLogTable(section);
         m_slotCode = observation::sectionSlotCode(section, cbGSddm->currentText());
@@ -370,7 +371,7 @@ void TFrmSetup::bbtnSaveClick() {
                        edtTotalHour->text()))
             return;
     } catch (const platform::DbError& e) {
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测断面登记失败，观测任务未保存"), e.text());
         return;
     }
     if (storeTask(m_slotCode))
@@ -442,7 +443,7 @@ bool TFrmSetup::storeTask(int slotCode) {
             m_main->setEntryInProgress(false);
             m_main->showIdle();
         }
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("观测任务保存失败，已撤销本次保存"), e.text());
         return false;
     }
 }

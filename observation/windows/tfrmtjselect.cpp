@@ -67,7 +67,7 @@ void TFrmTjSelect::FormShow() {
         m_choices = observation::initialisedSections(FrmMain->AdoConnDatadll);
     } catch (const platform::DbError& e) {
         m_choices = {};
-        platform::prompt().error(e.text());
+        platform::reportFailure(QStringLiteral("断面列表读取失败"), e.text());
     }
     cbDmmc->clear();
     cbDmmc->addItems(m_choices.names);

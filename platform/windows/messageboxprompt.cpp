@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -31,9 +34,18 @@ int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button))
             b->setText(caption);
+    // The box sizes itself to its text; a short text would cut the caption in the title bar.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(minimumPromptWidth(box.font()), 0), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     return box.exec();
 }
 } // namespace
+
+int minimumPromptWidth(const QFont& font) {
+    // Room for the caption plus the title bar's icon and its three buttons.
+    return QFontMetrics(font).horizontalAdvance(kPromptCaption) * 3 / 2 + 160;
+}
 
 void MessageBoxPrompt::information(const QString& text) {
     show(QMessageBox::Information, text, QMessageBox::Ok);

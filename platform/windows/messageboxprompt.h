@@ -3,7 +3,12 @@
 
 #include "platform/prompt.h"
 
+class QFont;
+
 namespace platform {
+
+// The narrowest message box: wide enough to show its caption in the title bar.
+int minimumPromptWidth(const QFont& font);
 
 class MessageBoxPrompt : public Prompt {
 public:

@@ -1,23 +1,49 @@
 #include "platform/windows/screenadaptation.h"
 
 #include <QFont>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
 namespace {
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
+
+QSize& screenOverride() {
+    static QSize size;
+    return size;
+}
+
+QFont scaledFont(QFont font, double scale) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+    return font;
+}
+
+QSize designSize(QWidget* window) {
+    if (window->testAttribute(Qt::WA_Resized))
+        return window->size();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    return window->sizeHint()
+        .expandedTo(window->minimumSize())
+        .expandedTo(window->minimumSizeHint());
+}
 } // namespace
 
 ScreenFit fitToScreen(int screenWidth, int screenHeight, int designWidth, int designHeight) {
-    ScreenFit fit{1.0, designWidth, designHeight, false};
-    if (screenWidth == kDesignWidth || screenWidth <= 0)
+    ScreenFit fit{1.0, designWidth, designHeight, false, 1.0};
+    if (screenWidth == kDesignWidth || screenWidth <= 0 || screenHeight <= 0)
         return fit;
     fit.scale = double(screenWidth) / kDesignWidth;
-    fit.width = int(double(screenWidth) * designWidth / kDesignWidth);
-    fit.height = int(double(screenHeight) * designHeight / kDesignHeight);
+    fit.width = int(qint64(screenWidth) * designWidth / kDesignWidth);
+    fit.height = int(qint64(screenHeight) * designHeight / kDesignHeight);
+    fit.fontScale = std::min(fit.scale, double(screenHeight) / kDesignHeight);
     fit.changed = true;
     return fit;
 }
@@ -26,15 +52,40 @@ int scaledWidth(int designWidth, int screenWidth) {
     return int((qint64(designWidth) * screenWidth) / kDesignWidth);
 }
 
-void adaptToScreen(QWidget* window, bool maximise) {
+QSize screenSizeOf(const QWidget* window) {
+    if (!screenOverride().isEmpty())
+        return screenOverride();
     const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    const QSize size = screen->size();
+    return screen ? screen->size() : QSize(kDesignWidth, kDesignHeight);
+}
+
+void setScreenSizeOverride(const QSize& size) {
+    screenOverride() = size;
+}
+
+void adaptToScreen(QWidget* window, bool maximise) {
+    adaptToScreen(window, maximise, screenSizeOf(window));
+}
+
+void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
+    const QSize design = designSize(window);
     const ScreenFit fit =
-        fitToScreen(size.width(), size.height(), window->width(), window->height());
+        fitToScreen(screen.width(), screen.height(), design.width(), design.height());
     if (!fit.changed)
         return;
+    // Widgets whose class has a font of its own (a grid's header, say) do not follow the
+    // window's font; those left unchanged are scaled one by one.
+    QList<std::pair<QWidget*, QFont>> before;
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (!child->testAttribute(Qt::WA_SetFont))
+            before.append({child, child->font()});
+    window->setFont(scaledFont(window->font(), fit.fontScale));
+    for (const auto& [child, font] : before)
+        if (child->font() == font)
+            child->setFont(scaledFont(font, fit.fontScale));
+    // A minimum set at the design font (a field width, say) would keep the window from the size
+    // of a smaller screen.
+    window->setMinimumSize(window->minimumSize().boundedTo(QSize(fit.width, fit.height)));
     window->resize(fit.width, fit.height);
     if (maximise)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);

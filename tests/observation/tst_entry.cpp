@@ -153,6 +153,8 @@ void TstEntry::newSectionByKeyboard() {
 }
 
 void TstEntry::keyingAlongTheEnterChain() {
+    // The grid's design widths are those of the 1024-pixel screen.
+    const ScreenScope designScreen(QSize(1024, 768));
     Recording r;
     // Focus events, which colour the groups, reach an active window only.
     r.main.show();

@@ -2,6 +2,7 @@
 // code boxes, without windows.
 #include "observation/entrycodes.h"
 #include "observation/overlapcheck.h"
+#include "observation/sectioninfo.h"
 #include "observation/tasksetup.h"
 
 #include "platform/database.h"
@@ -56,6 +57,8 @@ private slots:
     void shipTypeDigits_data();
     void shipTypeDigits();
     void keySuffix();
+    void observerNames_data();
+    void observerNames();
 };
 
 void TstRecordingRules::taskEnd_data() {
@@ -251,6 +254,14 @@ void TstRecordingRules::validation_data() {
         "name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
     row(
         "name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
+    // The summary database is never a section, whatever the letter case.
+    const char* summary = "“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写";
+    row(
+        "zhtj", [](SetupForm& f) { f.name = "zhtj"; }, F(SetupField::Name), summary);
+    row(
+        "ZhTj with blanks", [](SetupForm& f) { f.name = " ZhTj "; }, F(SetupField::Name), summary);
+    row(
+        "zhtj2 is a section", [](SetupForm& f) { f.name = "zhtj2"; }, ok, "");
 }
 
 void TstRecordingRules::validation() {
@@ -356,6 +367,34 @@ void TstRecordingRules::keySuffix() {
     QCOMPARE(withoutKey(QStringLiteral("A(B)(3)")), QStringLiteral("A(B)"));
     QCOMPARE(singleGroupItem(7, 5), 4);
     QCOMPARE(singleGroupItem(1, 2), 1);
+}
+
+void TstRecordingRules::observerNames_data() {
+    QTest::addColumn<bool>("indexed");
+    QTest::newRow("with the observer index") << true;
+    QTest::newRow("older section without it") << false;
+}
+
+// Every observer name of the records once, whatever the letter case, and the empty name of a
+// record saved without observer.
+void TstRecordingRules::observerNames() {
+    QFETCH(bool, indexed);
+    testing::ProgramFolder folder;
+    folder.addSection(QStringLiteral("a"));
+    platform::DbConnection db(QStringLiteral("names"));
+    db.pointAt(folder.file(QStringLiteral("a.mdb")));
+    if (!indexed)
+        db.exec(QStringLiteral("drop index ix_t_qvclgcb_lrr"));
+    for (const char* name : {"王五", "赵六", "Li", "王五", "LI", "赵六"})
+        db.exec(QStringLiteral("insert into t_qvclgcb (lrr) values (:0)"),
+                {QString::fromUtf8(name)});
+    QStringList names = observation::observerNames(db);
+    names.sort();
+    QCOMPARE(names, (QStringList{"Li", "王五", "赵六"}));
+    db.exec(QStringLiteral("insert into t_qvclgcb (lrr) values (null)"));
+    names = observation::observerNames(db);
+    names.sort();
+    QCOMPARE(names, (QStringList{"", "Li", "王五", "赵六"}));
 }
 
 QTEST_GUILESS_MAIN(TstRecordingRules)

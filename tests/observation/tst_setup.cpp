@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTableView>
 
 Q_DECLARE_METATYPE(std::function<void(TFrmSetupSel&)>)
+Q_DECLARE_METATYPE(SetupValues)
 
 namespace {
 using Answer = std::function<void(TFrmSetupSel&)>;
@@ -61,6 +64,12 @@ private slots:
     void enterFromTheType();
     void typeTurnsWidthOnAndOff_data();
     void typeTurnsWidthOnAndOff();
+    void oneLastUsedMarkAfterARefusedSave_data();
+    void oneLastUsedMarkAfterARefusedSave();
+    void summaryDatabaseIsNoSection_data();
+    void summaryDatabaseIsNoSection();
+    void keysReachThePanelAfterEveryAnswer_data();
+    void keysReachThePanelAfterEveryAnswer();
 };
 
 void TstSetup::newSection() {
@@ -576,6 +585,138 @@ void TstSetup::typeTurnsWidthOnAndOff() {
     // The texts stay either way.
     QCOMPARE(setup.edtDmkd->text(), QStringLiteral("800"));
     QCOMPARE(setup.edtDmhdlc->text(), QStringLiteral("5000"));
+}
+
+void TstSetup::oneLastUsedMarkAfterARefusedSave_data() {
+    QTest::addColumn<SetupValues>("refused");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<Answer>("answer");
+    SetupValues otherType;
+    otherType.type = 1;
+    otherType.date = QDate(2007, 3, 1);
+    QTest::newRow("type refusal") << otherType
+                                  << QStringList{"已有观测数据与目前选定的观测类型不符，请重新选择"}
+                                  << Answer();
+    SetupValues overlapping;
+    overlapping.date = QDate(2007, 3, 4);
+    overlapping.slotIndex = 12;
+    QTest::newRow("overlap refusal")
+        << overlapping << QStringList{"您所填的观测任务时段与数据库中已有观测任务时段重叠!请重填"}
+        << Answer();
+    QTest::newRow("same start, answer 4")
+        << SetupValues() << QStringList() << Answer([](TFrmSetupSel& d) { d.Button3->click(); });
+}
+
+// Whatever an earlier attempt of the same window did, a stored task leaves the last-used mark on
+// its section alone.
+void TstSetup::oneLastUsedMarkAfterARefusedSave() {
+    QFETCH(SetupValues, refused);
+    QFETCH(QStringList, messages);
+    QFETCH(Answer, answer);
+    Recording r;
+    QVERIFY(r.startTask()); // 长江一号, with a record
+    insertRecord(r, QStringLiteral("2007-03-05"), 10);
+    r.main.setEntryInProgress(false);
+    SetupValues other;
+    other.name = QStringLiteral("汉江二号");
+    QVERIFY(r.startTask(other)); // now the last used section
+    r.main.setEntryInProgress(false);
+    const auto marked = [&r] {
+        QStringList names;
+        for (const observation::RegistryRow& row : observation::registryRows(r.main.AdoConnDatadll))
+            if (row.iflast)
+                names.append(row.gcdm);
+        return names;
+    };
+
+    TFrmSetup setup(&r.main);
+    setup.FormShow();
+    Recording::fill(setup, refused);
+    if (answer)
+        QTimer::singleShot(0, &setup,
+                           [&setup, answer] { answer(*setup.findChild<TFrmSetupSel*>()); });
+    setup.bbtnSaveClick();
+    QVERIFY(setup.result() != QDialog::Accepted);
+    QCOMPARE(r.prompt->texts(), messages);
+    QCOMPARE(marked().size(), 1);
+
+    SetupValues fresh;
+    fresh.name = QStringLiteral("赣江三号");
+    Recording::fill(setup, fresh);
+    setup.bbtnSaveClick();
+    QCOMPARE(setup.result(), int(QDialog::Accepted));
+    QCOMPARE(marked(), QStringList{"赣江三号"});
+}
+
+void TstSetup::summaryDatabaseIsNoSection_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zhtj") << "zhtj";
+    QTest::newRow("ZHTJ") << "ZHTJ";
+}
+
+// The name of the summary database is refused before any file or registry row is touched.
+void TstSetup::summaryDatabaseIsNoSection() {
+    QFETCH(QString, name);
+    Recording r;
+    QFile summary(r.folder.file(QStringLiteral("zhtj.mdb")));
+    QVERIFY(summary.open(QIODevice::ReadOnly));
+    const QByteArray before = summary.readAll();
+    summary.close();
+    SetupValues v;
+    v.name = name;
+    QVERIFY(!r.startTask(v));
+    QCOMPARE(r.prompt->texts(),
+             QStringList{"“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写"});
+    QVERIFY(summary.open(QIODevice::ReadOnly));
+    QCOMPARE(summary.readAll(), before);
+    QVERIFY(observation::registryRows(r.main.AdoConnDatadll).isEmpty());
+    QCOMPARE(QDir(r.folder.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files),
+             QStringList{"zhtj.mdb"});
+}
+
+void TstSetup::keysReachThePanelAfterEveryAnswer_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("1") << Answer([](TFrmSetupSel& d) {
+        d.edtNewHour->setText(QStringLiteral("48"));
+        d.Button1->click();
+    });
+    QTest::newRow("2") << Answer([](TFrmSetupSel& d) { d.Button4->click(); });
+    // The confirmation of the clearing is a window of its own over the dialog, which takes the
+    // activation while it is shown.
+    QTest::newRow("3") << Answer([](TFrmSetupSel& d) {
+        QDialog confirmation(&d);
+        QTimer::singleShot(0, &confirmation, &QDialog::accept);
+        confirmation.exec();
+        d.Button2->click();
+    });
+}
+
+// Whatever the same-start answer, the observer keys the first ship at once: the main window is
+// active again and its direction box has the keyboard.
+void TstSetup::keysReachThePanelAfterEveryAnswer() {
+    QFETCH(Answer, answer);
+    Recording r;
+    QVERIFY(r.startTask());
+    r.main.setEntryInProgress(false);
+    r.prompt->answers.enqueue(true); // the clearing question
+    r.main.show();
+    r.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r.main));
+    QTimer::singleShot(0, &r.main, [&] {
+        auto* setup = qobject_cast<TFrmSetup*>(QApplication::activeModalWidget());
+        QVERIFY(setup);
+        Recording::fill(*setup, {});
+        QTimer::singleShot(0, setup, [setup, answer] {
+            auto* dialog = setup->findChild<TFrmSetupSel*>();
+            QVERIFY(dialog);
+            answer(*dialog);
+        });
+        setup->bbtnSave->click();
+    });
+    r.main.OpenTaskSetup();
+    QVERIFY(r.main.entryInProgress());
+    QTRY_COMPARE(QApplication::activeWindow(), &r.main);
+    QCOMPARE(QApplication::focusWidget(), r.main.edtGRGhx);
 }
 
 QTEST_MAIN(TstSetup)

@@ -4,6 +4,7 @@
 #include "platform/windows/messageboxprompt.h"
 #include "scriptedprompt.h"
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,8 @@ private slots:
     void handlerErrorIsShownAndTheProgramGoesOn();
     void messageBoxesSpeakChinese_data();
     void messageBoxesSpeakChinese();
+    void shortMessagesShowTheWholeCaption_data();
+    void shortMessagesShowTheWholeCaption();
 };
 
 void TstApplication::handlerErrorIsShownAndTheProgramGoesOn() {
@@ -55,6 +58,31 @@ void TstApplication::messageBoxesSpeakChinese() {
              clickYes);
     QCOMPARE(seen, (QStringList{QStringLiteral("信息提示"), QStringLiteral("是否保存当前记录？"),
                                 QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+}
+
+void TstApplication::shortMessagesShowTheWholeCaption_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("请进行选择") << "请进行选择";
+    QTest::newRow("请选择航向") << "请选择航向";
+    QTest::newRow("one character") << "?";
+}
+
+// A message box is never narrower than its caption needs, however short its text.
+void TstApplication::shortMessagesShowTheWholeCaption() {
+    QFETCH(QString, text);
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        needed = platform::minimumPromptWidth(box->font());
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::MessageBoxPrompt().information(text);
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QVERIFY(needed >
+            QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("信息提示")) + 100);
 }
 
 int main(int argc, char** argv) {

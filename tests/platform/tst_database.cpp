@@ -4,7 +4,12 @@
 #include "platform/filecopy.h"
 #include "programfolder.h"
 
+#include <QFileInfo>
 #include <QTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::DbConnection;
 using platform::DbError;
@@ -26,7 +31,11 @@ private slots:
     void reopensOnNextUseAfterPointing();
     void missingFileIsAnErrorAndNotCreated();
     void copyHoldsEveryCommittedRow();
+    void copyLeavesOutAnUncommittedTransaction_data();
+    void copyLeavesOutAnUncommittedTransaction();
     void locateFindsFirstMatchingRow();
+    void driverFailuresSayWhatFailed_data();
+    void driverFailuresSayWhatFailed();
 };
 
 void TstDatabase::bindsPositionalParameters_data() {
@@ -195,6 +204,62 @@ void TstDatabase::copyHoldsEveryCommittedRow() {
     QCOMPARE(q.text(0), QStringLiteral("2024-01-01"));
 }
 
+namespace {
+// A child process changes every record in a transaction with so small a cache that the changed
+// pages reach the file, and is killed before it commits: the file keeps a hot journal beside it.
+void killWriterMidTransaction(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "pragma cache_size = 2; begin; update t_qvclgcb set gcdm = 'killed';",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+} // namespace
+
+void TstDatabase::copyLeavesOutAnUncommittedTransaction_data() {
+    QTest::addColumn<bool>("throughConnection");
+    QTest::newRow("whole-file copy") << false;
+    QTest::newRow("disconnect-first copy") << true;
+}
+
+void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
+    QFETCH(bool, throughConnection);
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    const QString source = folder.file("a.mdb");
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(source);
+    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+            "insert into t_qvclgcb (gcdm, weather) select 'committed', printf('%.2000c', 'x') "
+            "from n");
+    db.disconnect();
+    killWriterMidTransaction(source);
+    QVERIFY(QFileInfo(source + "-journal").size() > 0);
+
+    const QString target = folder.file("copy.mdb");
+    QVERIFY(throughConnection ? platform::copyDatabaseFile(db, source, target)
+                              : platform::copyWholeFile(source, target));
+    DbConnection copy(QStringLiteral("c"));
+    copy.pointAt(target);
+    DbQuery check(copy, "pragma integrity_check");
+    QVERIFY(check.next());
+    QCOMPARE(check.text(0), QStringLiteral("ok"));
+    DbQuery rows(copy, "select gcdm, count(*) from t_qvclgcb group by gcdm");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.text(0), QStringLiteral("committed"));
+    QCOMPARE(rows.integer(1), 400);
+    QVERIFY(!rows.next());
+    // The source was rolled back too: its journal is gone.
+    QVERIFY(!QFileInfo::exists(source + "-journal"));
+}
+
 void TstDatabase::locateFindsFirstMatchingRow() {
     testing::ProgramFolder folder;
     DbConnection db(QStringLiteral("t"));
@@ -203,6 +268,41 @@ void TstDatabase::locateFindsFirstMatchingRow() {
     QVERIFY(q.locate("sdfw", "09~10"));
     QCOMPARE(q.integer("sddm"), 10);
     QVERIFY(!q.locate("sdfw", "24~25"));
+    // Rows are read once, in order; going back to an earlier row runs the select again.
+    QVERIFY(q.locate("sdfw", "00~01"));
+    QCOMPARE(q.integer("sddm"), 1);
+    QVERIFY(q.first());
+    QCOMPARE(q.integer(0), 1);
+    QVERIFY(q.raw().isForwardOnly());
+}
+
+void TstDatabase::driverFailuresSayWhatFailed_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("driverText");
+    QTest::newRow("unknown table") << "select * from no_such_table"
+                                   << "数据库语句有误："
+                                   << "no such table";
+    QTest::newRow("value the column cannot hold") << "insert into t_qvclgcb (hlbh) values ('1a')"
+                                                  << "数据库语句执行失败："
+                                                  << "cannot store TEXT value in INTEGER column";
+}
+
+// The user reads first what failed, in Chinese; the driver's words follow for the expert.
+void TstDatabase::driverFailuresSayWhatFailed() {
+    QFETCH(QString, sql);
+    QFETCH(QString, sentence);
+    QFETCH(QString, driverText);
+    testing::ProgramFolder folder;
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(folder.file("Data.dll"));
+    try {
+        db.exec(sql);
+        QFAIL("the statement ran");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().startsWith(sentence), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(driverText), qPrintable(e.text()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)
