@@ -70,7 +70,9 @@ QString MessageBoxPrompt::openFileName(const QString& title, const QString& dir,
 
 QString MessageBoxPrompt::saveFileName(const QString& title, const QString& suggested,
                                        const QString& filter) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    // Callers ask their own replace question (or replace by design), so Qt must not ask too.
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString MessageBoxPrompt::existingDirectory(const QString& title, const QString& dir) {
