@@ -5,6 +5,7 @@
 #include "observation/windows/eventhook.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/windows/screenadaptation.h"
 #include "reports/surveystore.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -63,8 +63,8 @@ TFrmLuru::TFrmLuru(const QString& dataPath, QWidget* parent)
     setModal(true);
     createFields();
     connectFields();
-    if (const QScreen* screen = this->screen())
-        resize(screen->availableGeometry().size());
+    platform::adaptToScreen(this, true);
+    // Always shown maximised, on the design screen too.
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
