@@ -412,10 +412,13 @@ void TestReportDialog::openerByMode() {
     });
     observation::open(observation::Window::ReportDialog, {f.main.get(), 2});
     observation::open(observation::Window::ReportDialog, {f.main.get(), 1, "A"});
-    QCOMPARE(seen, (QStringList{"2 34", "1 2"}));
-    // The survey tables have no mode here yet.
+    // The survey tables list the years of the summary database, which holds none here.
     observation::open(observation::Window::ReportDialog, {f.main.get(), 3});
-    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen, (QStringList{"2 34", "1 2", "3 0"}));
+    QCOMPARE(f.shown(), QStringList());
+    // A Tag without a mode opens nothing.
+    observation::open(observation::Window::ReportDialog, {f.main.get(), 4});
+    QCOMPARE(seen.size(), 3);
     QCOMPARE(f.shown(), QStringList{observation::kNotYetProvided});
 }
 
