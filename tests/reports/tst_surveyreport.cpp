@@ -27,6 +27,8 @@ namespace {
 
 const QString kHeaderMissing = QStringLiteral("您没有设置报送单位信息，不能生成!");
 const QString kOutput = QStringLiteral("2007综合报表5—6.xlsx");
+// The longest unit name the entry window takes: 50 Chinese characters, 100 bytes.
+const QString kLongUnit = QStringLiteral("交通运输部海事局") + QString(42, QChar(u'航'));
 
 QString row(const QString& year, const QString& unit, bool maritime, int count) {
     return QStringLiteral("insert into jtzhtj (nf,tbdw,jgdm,lxsyh,lxsnh,lxsnhsjys,jxsyh,jxsnh,"
@@ -192,7 +194,7 @@ void TestSurveyReport::headerSetThroughTheEditorLetsTheRunProceed() {
 // Rows of another year stay out; each sheet lists its own kind, the last read at row 11; the
 // typed file name is not used; the workbook opens on 综合6.
 void TestSurveyReport::aYearOfBothKindsIsWrittenAndReadBack() {
-    Fixture f({kHeaderRow, row("2007", "本地甲", false, 1), row("2007", "海事甲", true, 2),
+    Fixture f({kHeaderRow, row("2007", "本地甲", false, 1), row("2007", kLongUnit, true, 2),
                row("2006", "另一年", false, 3), row("2007", "本地乙'港航'", false, 4),
                row("2007", "海事乙", true, 5)});
     f.dialog->cbReportYear->setEditText(QStringLiteral(" 2007 "));
@@ -228,7 +230,7 @@ void TestSurveyReport::aYearOfBothKindsIsWrittenAndReadBack() {
         {{"F3", "2007年"},
          {"A11", "海事乙"},
          {"H11", 5},
-         {"A12", "海事甲"},
+         {"A12", kLongUnit},
          {"H12", 2},
          {"A13", "单位负责人：赵一"},
          {"N13", "报出日期：2008年3月5日"}},
