@@ -4,8 +4,8 @@
 // run state during the run, an error that ends the run cleanly, and the menu's opener.
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
-#include "platform/desktop.h"
 #include "programfolder.h"
+#include "reportdialogprobe.h"
 #include "reportfixture.h"
 #include "reports/surveytables.h"
 #include "reports/windows/tfrmluru.h"
@@ -43,13 +43,10 @@ const QString kHeaderRow =
     QStringLiteral("insert into t_PrintInfo (id,Lrdw,dwfzr,tjfzr,lrr,lxdh) values "
                    "(1,'水运局','赵一','钱二','孙三','010-65292114')");
 
-struct Fixture {
+struct Fixture : testing::ReportDialogProbe {
     testing::ProgramFolder folder;
-    testing::PromptScope prompt;
     testing::FixedClock clock{QDateTime(QDate(2008, 3, 5), QTime(9, 30))};
     std::unique_ptr<TFrmMain> main;
-    QList<QUrl> opened;
-    std::function<void()> whileOpening;
     TFrmTjbb* dialog = nullptr;
 
     explicit Fixture(const QStringList& sql) {
@@ -63,31 +60,12 @@ struct Fixture {
         main = std::make_unique<TFrmMain>(folder.path());
         main->FormShow();
         reports::registerWindows();
-        platform::setDesktopOpener([this](const QUrl& url) {
-            opened.append(url);
-            if (whileOpening)
-                whileOpening();
-            return true;
-        });
         dialog = new TFrmTjbb(main.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->Tag = 3;
         dialog->show();
     }
-    ~Fixture() {
-        platform::setDesktopOpener({});
-        observation::setModalHook({});
-        observation::setOpener(observation::Window::ReportDialog, {});
-        delete dialog;
-    }
-    QStringList shown() {
-        QStringList out;
-        for (const testing::PromptMessage& m : prompt->messages)
-            if (m.kind != testing::PromptMessage::FileDialog)
-                out << m.text;
-        return out;
-    }
-    int fileDialogs() { return int(prompt->messages.size() - shown().size()); }
+    ~Fixture() { delete dialog; }
     QStringList newFiles(const QString& in) const {
         QStringList files = QDir(in).entryList(QDir::Files | QDir::Hidden);
         for (const char* known : {"Data.dll", "zhtj.mdb", "Print2.xlsx"})
