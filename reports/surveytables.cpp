@@ -4,12 +4,10 @@
 
 #include "platform/clock.h"
 #include "platform/spreadsheet.h"
+#include "reports/reportoutput.h"
 #include "reports/surveystore.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
-#include <filesystem>
 
 namespace reports {
 
@@ -38,7 +36,7 @@ QVariant total(const SurveyRow& row, std::initializer_list<F> fields) {
 
 void addRow(SurveySheet& sheet, int r, const SurveyRow& row) {
     const auto put = [&](const char* column, const QVariant& value) {
-        sheet.cells.append({r, QString::fromLatin1(column), value});
+        sheet.cells.push_back({r, QString::fromLatin1(column), value});
     };
     put("A", textCell(row.text(F::tbdw)));
     put("B", textCell(row.text(F::jgdm)));
@@ -57,27 +55,25 @@ void addRow(SurveySheet& sheet, int r, const SurveyRow& row) {
 }
 
 SurveySheet sheetOf(const QString& name, const QString& macro, const QList<SurveyRow>& rows,
-                    const QString& year, const std::optional<SurveyHeader>& header,
+                    const QString& year, const std::optional<PrintInfo>& header,
                     const QDate& today) {
     SurveySheet sheet{name, macro, int(rows.size()), {}};
-    sheet.cells.append({3, QStringLiteral("F"), year + u'年'});
+    sheet.cells.push_back({3, QStringLiteral("F"), year + u'年'});
     if (header)
-        sheet.cells.append({5, QStringLiteral("B"), textCell(header->Lrdw)});
+        sheet.cells.push_back({5, QStringLiteral("B"), textCell(header->Lrdw)});
     // The first row read ends up lowest, just above the footer.
     for (int i = 0; i < rows.size(); ++i)
         addRow(sheet, kFooterRow + sheet.rows - 1 - i, rows[i]);
     const int footer = kFooterRow + sheet.rows;
-    sheet.cells.append({footer, QStringLiteral("N"),
-                        QStringLiteral("报出日期：%1年%2月%3日")
-                            .arg(today.year())
-                            .arg(today.month())
-                            .arg(today.day())});
+    sheet.cells.push_back(
+        {footer, QStringLiteral("N"), QStringLiteral("报出日期：") + reportDateText(today)});
     if (header) {
-        sheet.cells.append(
+        sheet.cells.push_back(
             {footer, QStringLiteral("A"), QStringLiteral("单位负责人：") + header->dwfzr});
-        sheet.cells.append({footer, QStringLiteral("E"), textCell(header->tjfzr)});
-        sheet.cells.append({footer, QStringLiteral("G"), QStringLiteral("填表人：") + header->lrr});
-        sheet.cells.append(
+        sheet.cells.push_back({footer, QStringLiteral("E"), textCell(header->tjfzr)});
+        sheet.cells.push_back(
+            {footer, QStringLiteral("G"), QStringLiteral("填表人：") + header->lrr});
+        sheet.cells.push_back(
             {footer, QStringLiteral("J"), QStringLiteral("联系电话：") + header->lxdh});
     }
     return sheet;
@@ -87,37 +83,7 @@ void fill(platform::Workbook& book, const SurveySheet& sheet) {
     book.selectSheet(sheet.name);
     for (int i = 0; i < sheet.rows; ++i)
         book.runMacro(sheet.macro);
-    for (const SurveyCell& c : sheet.cells)
-        book.setCell(c.row, c.column, c.value);
-}
-
-// Saves under a temporary name in the target's folder, then renames over the target. The
-// temporary file is private; the report gets the permissions of a file the user saves.
-void saveReplacing(platform::Workbook& book, const QString& target) {
-    QString temporary;
-    {
-        QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.~XXXXXX.xlsx"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw SurveyTablesError(
-                QStringLiteral("无法在所选文件夹中建立报表文件：%1").arg(file.errorString()));
-        temporary = file.fileName();
-    }
-    try {
-        book.saveAs(temporary);
-        QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                             QFile::WriteUser | QFile::ReadGroup |
-                                             QFile::ReadOther);
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
-                                std::filesystem::path(QFile::encodeName(target).toStdString()));
-    } catch (const platform::SpreadsheetError& e) {
-        QFile::remove(temporary);
-        throw SurveyTablesError(QStringLiteral("综合报表5—6保存失败：") + e.text());
-    } catch (const std::filesystem::filesystem_error& e) {
-        QFile::remove(temporary);
-        throw SurveyTablesError(QStringLiteral("综合报表5—6保存失败：") +
-                                QString::fromLocal8Bit(e.code().message()));
-    }
+    writeCells(book, sheet.cells);
 }
 
 } // namespace
@@ -130,21 +96,12 @@ QStringList surveyYears(platform::DbConnection& zhtj) {
     return years;
 }
 
-std::optional<SurveyHeader> readSurveyHeader(platform::DbConnection& zhtj) {
-    platform::DbQuery q(zhtj, QStringLiteral("select * from t_printInfo "));
-    if (!q.next())
-        return std::nullopt;
-    return SurveyHeader{q.text(QStringLiteral("Lrdw")), q.text(QStringLiteral("dwfzr")),
-                        q.text(QStringLiteral("tjfzr")), q.text(QStringLiteral("lrr")),
-                        q.text(QStringLiteral("lxdh"))};
-}
-
 QString surveyTablesName(const QString& year) {
     return year + QStringLiteral("综合报表5—6.xlsx");
 }
 
 SurveyTables surveyTables(const QList<SurveyRow>& yearRows, const QString& year,
-                          const std::optional<SurveyHeader>& header, const QDate& today) {
+                          const std::optional<PrintInfo>& header, const QDate& today) {
     QList<SurveyRow> local, maritime;
     for (const SurveyRow& row : yearRows)
         (row.ifhs ? maritime : local).append(row);
@@ -161,8 +118,8 @@ QString writeSurveyTables(platform::DbConnection& zhtj, const QString& year,
     const QString y = year.trimmed();
     SurveyTables tables;
     try {
-        tables = surveyTables(readSurveyYear(zhtj, y), y, readSurveyHeader(zhtj),
-                              platform::now().date());
+        tables =
+            surveyTables(readSurveyYear(zhtj, y), y, readPrintInfo(zhtj), platform::now().date());
     } catch (const platform::DbError& e) {
         throw SurveyTablesError(QStringLiteral("读取综合统计数据失败：") + e.text());
     }

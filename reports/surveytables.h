@@ -9,13 +9,14 @@
 #pragma once
 
 #include "platform/database.h"
+#include "reports/printinfo.h"
+#include "reports/sheetcells.h"
 #include "reports/surveyrow.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 #include <stdexcept>
 
@@ -38,34 +39,21 @@ private:
     QString m_text;
 };
 
-// The reporting-unit header: the first row of `t_PrintInfo`.
-struct SurveyHeader {
-    QString Lrdw, dwfzr, tjfzr, lrr, lxdh;
-};
-
 // The distinct years of `jtzhtj`, newest first. Raises platform::DbError.
 QStringList surveyYears(platform::DbConnection& zhtj);
-// The first row of `t_PrintInfo`, when there is one. Raises platform::DbError.
-std::optional<SurveyHeader> readSurveyHeader(platform::DbConnection& zhtj);
+// True when the summary database's `t_PrintInfo` holds a row. Raises platform::DbError.
 inline bool hasSurveyHeader(platform::DbConnection& zhtj) {
-    return readSurveyHeader(zhtj).has_value();
+    return readPrintInfo(zhtj).has_value();
 }
 
 // The output file name of a year: year + "综合报表5—6.xlsx".
 QString surveyTablesName(const QString& year);
 
-struct SurveyCell {
-    int row;
-    QString column;
-    QVariant value; // QString or double; invalid leaves the cell empty
-    bool operator==(const SurveyCell&) const = default;
-};
-
 struct SurveySheet {
     QString name;
     QString macro;
-    int rows = 0; // the macro runs this many times before the cells are written
-    QList<SurveyCell> cells;
+    int rows = 0;     // the macro runs this many times before the cells are written
+    SheetCells cells; // text or double; an invalid value leaves the cell empty
 };
 
 struct SurveyTables {
@@ -78,13 +66,12 @@ struct SurveyTables {
 // The cells of both sheets from the year's rows (in the order they were first stored), the header
 // and the report date. Counts are numbers; C to G and K hold the totals of a row's counts.
 SurveyTables surveyTables(const QList<SurveyRow>& yearRows, const QString& year,
-                          const std::optional<SurveyHeader>& header, const QDate& today);
+                          const std::optional<PrintInfo>& header, const QDate& today);
 
 // Writes the survey tables of `year` from the summary database into `folder` (with or
 // without a trailing separator) as surveyTablesName(year), using the template Print2.xlsx of
-// `programFolder`. The workbook is written to a temporary file in the folder and then renamed,
-// so an existing file of that name is replaced only by a complete one (the caller has asked
-// before). Returns the path of the file. Raises SurveyTablesError.
+// `programFolder`. An existing file of that name is replaced only by a complete one (the caller
+// has asked before). Returns the path of the file. Raises SurveyTablesError.
 QString writeSurveyTables(platform::DbConnection& zhtj, const QString& year,
                           const QString& programFolder, const QString& folder);
 

@@ -1,7 +1,7 @@
 // The report dialog: chooses the period of a report and writes its workbook. Its Tag is the
-// mode (1 annex tables of the picked section, 2 summary tables over all sections); the mode
-// does the mode's part, the dialog the common checks and the run state, which refuses a
-// second run and closing until the run has ended, errors included.
+// mode (1 annex tables of the picked section, 2 summary tables over all sections, 3 survey
+// tables of a year); the mode does the mode's part, the dialog the common checks and the run
+// state, which refuses a second run and closing until the run has ended, errors included.
 #pragma once
 
 #include "reports/windows/tfrmtjbb_mode.h"

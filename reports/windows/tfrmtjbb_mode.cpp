@@ -1,5 +1,11 @@
 #include "reports/windows/tfrmtjbb_mode.h"
 
+#include "platform/desktop.h"
+#include "platform/prompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <map>
 
 namespace reports {
@@ -25,6 +31,27 @@ bool hasReportMode(int tag) {
 std::unique_ptr<ReportMode> makeReportMode(int tag) {
     const auto found = factories().find(tag);
     return found == factories().end() ? nullptr : found->second();
+}
+
+QString chooseReportOutput(const QString& name) {
+    const QString chosen = platform::prompt().saveFileName(QStringLiteral("保存统计报表"),
+                                                           QDir::homePath() + u'/' + name,
+                                                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (chosen.isEmpty())
+        return {};
+    const QString output = QFileInfo(chosen).absolutePath() + u'/' + name;
+    if (QFileInfo::exists(output) &&
+        !platform::prompt().question(
+            QStringLiteral("文件“%1”已经存在，是否替换？").arg(QDir::toNativeSeparators(output))))
+        return {};
+    return output;
+}
+
+void openReport(const QString& path) {
+    if (!platform::openWithDesktop(QUrl::fromLocalFile(path)))
+        platform::prompt().information(
+            QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace reports

@@ -3,6 +3,7 @@
 // under its Tag; a Tag without a mode opens no dialog.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -28,5 +29,12 @@ void setReportMode(int tag, ReportModeFactory factory);
 bool hasReportMode(int tag);
 // The mode of a Tag, or null when none is registered.
 std::unique_ptr<ReportMode> makeReportMode(int tag);
+
+// The save dialog proposing the report's fixed `name`; only the folder chosen counts. Returns
+// that folder + `name`, or an empty text when the user cancelled or declined to replace an
+// existing file of that name.
+QString chooseReportOutput(const QString& name);
+// Hands a saved report to the desktop; says so when the desktop cannot open it.
+void openReport(const QString& path);
 
 } // namespace reports

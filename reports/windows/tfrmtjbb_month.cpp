@@ -3,17 +3,13 @@
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
 #include "platform/database.h"
-#include "platform/desktop.h"
 #include "platform/prompt.h"
 #include "reports/windows/tfrmtjbb.h"
 #include "statistics/windows/tfrmtj.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QUrl>
 
 namespace reports {
 
@@ -43,17 +39,8 @@ void MonthReportMode::report(TFrmTjbb& d) {
         return;
     }
     const QString reportMonth = year + u'-' + month;
-    const QString name = outputName(m_kind, reportMonth);
-    // Only the folder of the chosen file counts: the report keeps its fixed name.
-    const QString chosen = platform::prompt().saveFileName(QStringLiteral("保存统计报表"),
-                                                           QDir::homePath() + u'/' + name,
-                                                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (chosen.isEmpty())
-        return;
-    const QString output = QFileInfo(chosen).absolutePath() + u'/' + name;
-    if (QFileInfo::exists(output) &&
-        !platform::prompt().question(
-            QStringLiteral("文件“%1”已经存在，是否替换？").arg(QDir::toNativeSeparators(output))))
+    const QString output = chooseReportOutput(outputName(m_kind, reportMonth));
+    if (output.isEmpty())
         return;
 
     d.pb0->setRange(0, 120);
@@ -82,10 +69,7 @@ void MonthReportMode::report(TFrmTjbb& d) {
         platform::prompt().error(kReportFailed + e.text());
         return;
     }
-    if (!platform::openWithDesktop(QUrl::fromLocalFile(output)))
-        platform::prompt().information(
-            QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。")
-                .arg(QDir::toNativeSeparators(output)));
+    openReport(output);
 }
 
 } // namespace reports

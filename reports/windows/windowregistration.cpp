@@ -5,12 +5,14 @@
 #include "reports/windows/tfrmtjbb.h"
 #include "reports/windows/tfrmtjbb_annex.h"
 #include "reports/windows/tfrmtjbb_summary.h"
+#include "reports/windows/tfrmtjbb_survey.h"
 
 namespace reports {
 
 void registerWindows() {
     setReportMode(1, [] { return std::make_unique<AnnexReportMode>(); });
     setReportMode(2, [] { return std::make_unique<SummaryReportMode>(); });
+    setReportMode(3, [] { return std::make_unique<SurveyReportMode>(); });
     observation::setOpener(observation::Window::ReportDialog,
                            [](const observation::OpenRequest& request) {
                                if (!hasReportMode(request.tag)) {

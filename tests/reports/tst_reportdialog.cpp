@@ -4,8 +4,8 @@
 // and the opener of each mode.
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
-#include "platform/desktop.h"
 #include "platform/spreadsheet.h"
+#include "reportdialogprobe.h"
 #include "reportfixture.h"
 #include "reports/annexreport.h"
 #include "reports/summaryreport.h"
@@ -27,12 +27,10 @@ namespace {
 const QString kOutput = QStringLiteral("2024-03综合报表1—3.xlsx");
 const QString kHeaderMissing = QStringLiteral("您没有设置报送单位信息，不能生成!");
 
-struct Fixture {
+struct Fixture : testing::ReportDialogProbe {
     testing::ReportFolder folder;
-    testing::PromptScope prompt;
     testing::FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 30))};
     std::unique_ptr<TFrmMain> main;
-    QList<QUrl> opened;
     QList<int> progress;
     TFrmTjbb* dialog = nullptr;
 
@@ -51,10 +49,6 @@ struct Fixture {
         // As the picker leaves it for the annex tables.
         main->ADOConn.pointAt(folder.file("A.mdb"));
         reports::registerWindows();
-        platform::setDesktopOpener([this](const QUrl& url) {
-            opened.append(url);
-            return true;
-        });
         dialog = new TFrmTjbb(main.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->Tag = tag;
@@ -62,21 +56,7 @@ struct Fixture {
                          [this](int v) { progress.append(v); });
         dialog->show();
     }
-    ~Fixture() {
-        platform::setDesktopOpener({});
-        observation::setModalHook({});
-        observation::setOpener(observation::Window::ReportDialog, {});
-        delete dialog;
-    }
-    // The messages shown, without the file dialogs.
-    QStringList shown() {
-        QStringList out;
-        for (const testing::PromptMessage& m : prompt->messages)
-            if (m.kind != testing::PromptMessage::FileDialog)
-                out << m.text;
-        return out;
-    }
-    int fileDialogs() { return int(prompt->messages.size() - shown().size()); }
+    ~Fixture() { delete dialog; }
     // Files of the folder other than those the fixture put there.
     QStringList newFiles() const {
         QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
@@ -412,10 +392,13 @@ void TestReportDialog::openerByMode() {
     });
     observation::open(observation::Window::ReportDialog, {f.main.get(), 2});
     observation::open(observation::Window::ReportDialog, {f.main.get(), 1, "A"});
-    QCOMPARE(seen, (QStringList{"2 34", "1 2"}));
-    // The survey tables have no mode here yet.
+    // The survey tables list the years of the summary database, which holds none here.
     observation::open(observation::Window::ReportDialog, {f.main.get(), 3});
-    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen, (QStringList{"2 34", "1 2", "3 0"}));
+    QCOMPARE(f.shown(), QStringList());
+    // A Tag without a mode opens nothing.
+    observation::open(observation::Window::ReportDialog, {f.main.get(), 4});
+    QCOMPARE(seen.size(), 3);
     QCOMPARE(f.shown(), QStringList{observation::kNotYetProvided});
 }
 

@@ -11,7 +11,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-using reports::SurveyCell;
+using reports::Cell;
 using reports::SurveyField;
 using reports::SurveyRow;
 
@@ -29,14 +29,14 @@ SurveyRow unit(const QString& name, bool maritime) {
     return r;
 }
 
-const reports::SurveyHeader kHeader{QStringLiteral("交通运输部水运局"), QStringLiteral("赵一"),
-                                    QStringLiteral("钱二"), QStringLiteral("孙三"),
-                                    QStringLiteral("010-65292114")};
+const reports::PrintInfo kHeader{QStringLiteral("交通运输部水运局"), QStringLiteral("赵一"),
+                                 QStringLiteral("钱二"), QStringLiteral("孙三"),
+                                 QStringLiteral("010-65292114")};
 
 // The cells of a sheet by address, "A11" -> value.
 QMap<QString, QVariant> byAddress(const reports::SurveySheet& sheet) {
     QMap<QString, QVariant> out;
-    for (const SurveyCell& c : sheet.cells)
+    for (const Cell& c : sheet.cells)
         out.insert(c.column + QString::number(c.row), c.value);
     return out;
 }
@@ -101,7 +101,7 @@ void TestSurveyTables::rowsStandReversedAboveTheFooter() {
         QCOMPARE(cells.value("G" + f), QVariant(QStringLiteral("填表人：孙三")));
         QCOMPARE(cells.value("J" + f), QVariant(QStringLiteral("联系电话：010-65292114")));
         // Nothing is written below the footer or into the header rows 6 to 10.
-        for (const SurveyCell& c : sheet.cells)
+        for (const Cell& c : sheet.cells)
             QVERIFY(c.row <= footer && (c.row < 6 || c.row > 10));
     }
 }
@@ -330,7 +330,7 @@ void TestSurveyTables::yearsAndHeader() {
         zhtj.exec(QString::fromUtf8(sql));
     QCOMPARE(reports::surveyYears(zhtj), (QStringList{"2008", "2006"}));
     QVERIFY(reports::hasSurveyHeader(zhtj));
-    QCOMPARE(reports::readSurveyHeader(zhtj)->Lrdw, QStringLiteral("X"));
+    QCOMPARE(reports::readPrintInfo(zhtj)->Lrdw, QStringLiteral("X"));
     QCOMPARE(reports::surveyTablesName("2008"), QStringLiteral("2008综合报表5—6.xlsx"));
 }
 
