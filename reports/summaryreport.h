@@ -42,7 +42,7 @@ struct SummaryRun {
     std::function<void(int done, int total)> progress;
     // When given, runs each section's rebuild of the month (deletes and statistics routines)
     // by calling its argument; the benchmark times the routines so.
-    std::function<void(const std::function<void()>& rebuild)> aroundStatistics;
+    std::function<void(const std::function<void()>& rebuild)> aroundStatistics = {};
 };
 
 // The report writer for the summary title: fills the three sheets of the open PrintHZ
