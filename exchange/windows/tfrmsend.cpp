@@ -91,6 +91,8 @@ void TFrmSend::FormCreate() {
     busyFont.setPixelSize(35);
     Label4->setFont(busyFont);
     Label4->setStyleSheet(QStringLiteral("color: red"));
+    // It stands over the prompt of the section boxes and hides it while shown.
+    Label4->setAutoFillBackground(true);
     Label4->adjustSize();
     Label4->hide();
     connect(bbtnSave, &QPushButton::clicked, this, &TFrmSend::bbtnSaveClick);

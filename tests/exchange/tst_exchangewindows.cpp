@@ -230,6 +230,17 @@ private slots:
         QCOMPARE(office.prompt->texts(), QStringList(2, kExportBusyMessage));
     }
 
+    void busyLabelHidesWhatLiesUnderIt() {
+        // The busy label stands over the prompt of the section boxes; it must be readable.
+        Installation office;
+        TFrmSend send(office.main.get());
+        QVERIFY(send.Label4->geometry().intersects(send.Label1->geometry()));
+        send.Label4->show();
+        const QImage alone = send.Label4->grab().toImage();
+        const QImage inWindow = send.grab(send.Label4->geometry()).toImage();
+        QCOMPARE(inWindow.convertToFormat(alone.format()), alone);
+    }
+
     void importThroughTheWindow() {
         Installation station;
         QTemporaryDir out;
