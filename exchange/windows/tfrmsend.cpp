@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
@@ -90,6 +91,8 @@ void TFrmSend::FormCreate() {
     busyFont.setPixelSize(35);
     Label4->setFont(busyFont);
     Label4->setStyleSheet(QStringLiteral("color: red"));
+    // It stands over the prompt of the section boxes and hides it while shown.
+    Label4->setAutoFillBackground(true);
     Label4->adjustSize();
     Label4->hide();
     connect(bbtnSave, &QPushButton::clicked, this, &TFrmSend::bbtnSaveClick);
@@ -107,8 +110,11 @@ void TFrmSend::FormCreate() {
         auto* box = new QCheckBox(names[i], this);
         box->setObjectName(QStringLiteral("sectionBox%1").arg(i));
         box->setProperty("Tag", i);
-        box->setGeometry(QList<int>{40, 256, 472}[i % 3], 104 + 27 * (i / 3),
-                         7 * int(platform::gbkByteLength(names[i])) + 17, 17);
+        // Seven pixels a byte fitted the old 9-point font; our fonts may be wider, and a box
+        // never cuts off its section's name.
+        const int width =
+            std::max(7 * int(platform::gbkByteLength(names[i])) + 17, box->sizeHint().width());
+        box->setGeometry(QList<int>{40, 256, 472}[i % 3], 104 + 27 * (i / 3), width, 17);
         sectionBoxes.append(box);
     }
     layOut(int(names.size()));

@@ -19,15 +19,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 const QString kA = QStringLiteral("甲断面");
 
 // An installation with its main window, as the menu would open the exchange windows.
 struct Installation {
-    explicit Installation(int sections = 1) : clock(QDateTime(QDate(2006, 6, 2), QTime(9, 0))) {
-        for (int i = 0; i < sections; ++i) {
-            const QString name = i == 0 ? kA : QStringLiteral("断面%1").arg(i);
+    explicit Installation(int sections = 1) : Installation(defaultNames(sections)) {}
+    explicit Installation(const QStringList& names)
+        : clock(QDateTime(QDate(2006, 6, 2), QTime(9, 0))) {
+        for (const QString& name : names) {
             station.addSection(name);
             station.addTask(name, QDate(2006, 5, 1), 3, 1);
         }
@@ -36,6 +38,13 @@ struct Installation {
         main->FormShow();
     }
     ~Installation() { exchange::setWorkFolder({}); }
+
+    static QStringList defaultNames(int sections) {
+        QStringList names;
+        for (int i = 0; i < sections; ++i)
+            names.append(i == 0 ? kA : QStringLiteral("断面%1").arg(i));
+        return names;
+    }
 
     testing::PromptScope prompt;
     testing::FixedClock clock;
@@ -72,11 +81,39 @@ private slots:
         QCOMPARE(send.Label1->isHidden(), sections == 0);
         QCOMPARE(send.edtYear->isHidden(), sections == 0);
         if (sections > 0) {
-            QCOMPARE(send.sectionBoxes.last()->geometry(), lastBox);
+            // Seven pixels a GBK byte plus 17, unless the caption needs more.
+            QCheckBox* last = send.sectionBoxes.last();
+            lastBox.setWidth(std::max(lastBox.width(), last->sizeHint().width()));
+            QCOMPARE(last->geometry(), lastBox);
             QCOMPARE(send.sectionBoxes.last()->property("Tag").toInt(), sections - 1);
             QCOMPARE(send.edtYear->currentText(), QStringLiteral("2006"));
             QCOMPARE(send.edtMonth->currentText(), QStringLiteral("06"));
         }
+    }
+
+    void captionsFitTheirBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("layoutWidth"); // seven pixels a GBK byte plus 17
+        // Short Latin names: the width counted from bytes alone cut off their last letters.
+        QTest::newRow("Old") << "Old" << 38;
+        QTest::newRow("Empty") << "Empty" << 52;
+        QTest::newRow("wide letters") << "MMMWWW" << 59;
+        QTest::newRow("mixed") << "Wuhan 武汉" << 87;
+        // A long Chinese name fits in the width of the layout, which it keeps.
+        QTest::newRow("long Chinese") << "长江下游江阴段观测断面" << 171;
+    }
+
+    void captionsFitTheirBoxes() {
+        QFETCH(QString, name);
+        QFETCH(int, layoutWidth);
+        Installation office(QStringList{name});
+        TFrmSend send(office.main.get());
+        QCheckBox* box = send.sectionBoxes.first();
+        QCOMPARE(box->text(), name);
+        QVERIFY2(
+            box->width() >= box->sizeHint().width(),
+            qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(box->sizeHint().width())));
+        QCOMPARE(box->width(), std::max(layoutWidth, box->sizeHint().width()));
     }
 
     void onlyDigitsInYearAndMonth() {
@@ -191,6 +228,17 @@ private slots:
         QVERIFY(!send.FormCloseQuery());
         QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
         QCOMPARE(office.prompt->texts(), QStringList(2, kExportBusyMessage));
+    }
+
+    void busyLabelHidesWhatLiesUnderIt() {
+        // The busy label stands over the prompt of the section boxes; it must be readable.
+        Installation office;
+        TFrmSend send(office.main.get());
+        QVERIFY(send.Label4->geometry().intersects(send.Label1->geometry()));
+        send.Label4->show();
+        const QImage alone = send.Label4->grab().toImage();
+        const QImage inWindow = send.grab(send.Label4->geometry()).toImage();
+        QCOMPARE(inWindow.convertToFormat(alone.format()), alone);
     }
 
     void importThroughTheWindow() {
