@@ -19,7 +19,6 @@ TFrmReceive::TFrmReceive(QWidget* parent) : QDialog(parent) {
 
 void TFrmReceive::FormCreate() {
     exchange::setOuterSize(this, 365, 173);
-    platform::adaptToScreen(this, false);
     BitBtn1 = new QPushButton(QStringLiteral("选择要导入的数据文件"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(72, 16, 201, 25);
@@ -39,6 +38,7 @@ void TFrmReceive::FormCreate() {
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmReceive::BitBtn1Click);
     connect(bbtnTrans, &QPushButton::clicked, this, &TFrmReceive::bbtnTransClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmReceive::close);
+    platform::adaptToScreen(this, false);
 }
 
 void TFrmReceive::BitBtn1Click() {

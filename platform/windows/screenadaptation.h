@@ -27,7 +27,7 @@ int scaledWidth(int designWidth, int screenWidth);
 // The one screen adaptation every window runs at the end of its construction, once its
 // layout is built. The design size is the size the window was given, or else the size its
 // layout asks for at the design font. Maximises the window when asked and the screen is not
-// the design screen.
+// the design screen. Children placed by hand are scaled by the width factor.
 void adaptToScreen(QWidget* window, bool maximise);
 // The same against a given screen size (the window's own screen above).
 void adaptToScreen(QWidget* window, bool maximise, const QSize& screen);

@@ -1,14 +1,19 @@
-// An error escaping an event handler is shown and the program goes on.
+// An error escaping an event handler is shown and the program goes on; message boxes and
+// windows fit the screen.
 #include "platform/database.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
+#include "platform/windows/screenadaptation.h"
 #include "scriptedprompt.h"
 
+#include <QDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 class TstApplication : public QObject {
     Q_OBJECT
@@ -19,6 +24,8 @@ private slots:
     void messageBoxesSpeakChinese();
     void shortMessagesShowTheWholeCaption_data();
     void shortMessagesShowTheWholeCaption();
+    void placedChildrenFollowTheScreen_data();
+    void placedChildrenFollowTheScreen();
 };
 
 void TstApplication::handlerErrorIsShownAndTheProgramGoesOn() {
@@ -83,6 +90,36 @@ void TstApplication::shortMessagesShowTheWholeCaption() {
     QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     QVERIFY(needed >
             QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("信息提示")) + 100);
+}
+
+void TstApplication::placedChildrenFollowTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("design screen") << QSize(1024, 768) << QRect(72, 16, 200, 24) << QSize(360, 170);
+    QTest::newRow("wider") << QSize(1600, 1000) << QRect(113, 25, 313, 38) << QSize(562, 221);
+    QTest::newRow("smaller") << QSize(800, 600) << QRect(56, 13, 156, 19) << QSize(281, 132);
+}
+
+// A window placed by hand grows as a whole: its children move and grow with it, so nothing
+// stays crammed in a corner of a larger window.
+void TstApplication::placedChildrenFollowTheScreen() {
+    QFETCH(QSize, screen);
+    QFETCH(QRect, placed);
+    QFETCH(QSize, window);
+    QDialog dialog;
+    dialog.resize(360, 170);
+    auto* label = new QLabel(QStringLiteral("接收"), &dialog);
+    label->setGeometry(72, 16, 200, 24);
+    // A laid-out child is left to its layout.
+    auto* group = new QWidget(&dialog);
+    group->setGeometry(0, 100, 100, 50);
+    auto* inner = new QLabel(QStringLiteral("布局"), group);
+    (new QVBoxLayout(group))->addWidget(inner);
+    platform::adaptToScreen(&dialog, false, screen);
+    QCOMPARE(label->geometry(), placed);
+    QCOMPARE(dialog.size(), window);
+    QCOMPARE(group->y(), qRound(100 * screen.width() / 1024.0));
 }
 
 int main(int argc, char** argv) {
