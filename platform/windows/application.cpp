@@ -2,11 +2,16 @@
 
 #include "platform/prompt.h"
 
+#include <QLibraryInfo>
 #include <exception>
 
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    if (m_qtTexts.load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTexts);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -24,6 +24,7 @@ private slots:
     void messageBoxesSpeakChinese();
     void shortMessagesShowTheWholeCaption_data();
     void shortMessagesShowTheWholeCaption();
+    void qtDialogsSpeakChinese();
     void placedChildrenFollowTheScreen_data();
     void placedChildrenFollowTheScreen();
 };
@@ -90,6 +91,10 @@ void TstApplication::shortMessagesShowTheWholeCaption() {
     QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     QVERIFY(needed >
             QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("信息提示")) + 100);
+}
+
+void TstApplication::qtDialogsSpeakChinese() {
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "&Save"), QStringLiteral("保存(&S)"));
 }
 
 void TstApplication::placedChildrenFollowTheScreen_data() {
