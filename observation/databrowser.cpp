@@ -59,23 +59,6 @@ void deleteTask(DbConnection& section, const BrowserTask& task) {
     transaction.commit();
 }
 
-namespace {
-
-// The grid rows of every record in a task's window, newest first, with the texts of their
-// codes in the section's sets: the length-class set (:0) and the ship-type set (:1).
-QString taskRecordsSql(const TaskWindow& task) {
-    return QStringLiteral(
-               "select q.gcdm, q.Gcrq, s.sdfw, q.hxmc, c.cxmc, d.cdfw, q.lrr, q.sn, q.weather, "
-               "q.wind, q.gcff, q.hlbh "
-               "from ((t_qvclgcb q left join tc_gcsd s on q.sddm = s.sddm) "
-               "left join tc_cx c on q.Cxdm = c.cxdm) "
-               "left join tc_cbcd d on q.Cddm = d.cddm "
-               "where %1 and d.cdlx = :0 and c.cxlx = :1 order by q.sn desc")
-        .arg(taskWindowCondition(task, QStringLiteral("q.gcrq"), QStringLiteral("q.sddm")));
-}
-
-} // namespace
-
 QList<BrowserRecord> taskRecords(DbConnection& section, const TaskWindow& task,
                                  const SectionSets& sets) {
     static const char* const fields[kBrowserRecordColumns] = {
@@ -83,7 +66,10 @@ QList<BrowserRecord> taskRecords(DbConnection& section, const TaskWindow& task,
     QList<BrowserRecord> records;
     DbQuery q(section);
     q.raw().setForwardOnly(true);
-    q.open(taskRecordsSql(task), {sets.cdlx, sets.cxlx});
+    q.open(recordGridSelect(
+               taskWindowCondition(task, QStringLiteral("q.gcrq"), QStringLiteral("q.sddm"))) +
+               QStringLiteral(" order by q.sn desc"),
+           {sets.cdlx, sets.cxlx});
     const QSqlRecord shape = q.raw().record();
     int positions[kBrowserRecordColumns];
     for (int i = 0; i < kBrowserRecordColumns; ++i)

@@ -34,15 +34,19 @@ void deleteRecord(DbConnection& section, int sn) {
     section.exec(QStringLiteral("delete from t_qvclgcb where sn = :0"), {sn});
 }
 
-QString recordGridSql(const QString& recordNumbers) {
+QString recordGridSelect(const QString& condition) {
     return QStringLiteral(
                "select q.gcdm, q.Gcrq, s.sdfw, q.hxmc, c.cxmc, d.cdfw, q.lrr, q.sn, q.weather, "
                "q.wind, q.gcff, q.hlbh "
                "from ((t_qvclgcb q left join tc_gcsd s on q.sddm = s.sddm) "
                "left join tc_cx c on q.Cxdm = c.cxdm) "
                "left join tc_cbcd d on q.Cddm = d.cddm "
-               "where q.sn in (%1) and d.cdlx = :0 and c.cxlx = :1")
-        .arg(recordNumbers);
+               "where (%1) and d.cdlx = :0 and c.cxlx = :1")
+        .arg(condition);
+}
+
+QString recordGridSql(const QString& recordNumbers) {
+    return recordGridSelect(QStringLiteral("q.sn in (%1)").arg(recordNumbers));
 }
 
 } // namespace observation

@@ -46,5 +46,7 @@ constexpr int kGridRouteColumn = 11;
 // numbers) with the texts of their codes in the section's sets: the length-class set (:0) and
 // the ship-type set (:1). A record whose codes are not in those sets is not shown.
 QString recordGridSql(const QString& recordNumbers);
+// The same select of the records that meet a condition on `q` (the records' alias).
+QString recordGridSelect(const QString& condition);
 
 } // namespace observation
