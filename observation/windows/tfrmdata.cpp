@@ -39,7 +39,6 @@ QComboBox* yearBox(QWidget* parent, const char* name) {
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
     QTableView* view = readOnlyGrid(parent, QString::fromLatin1(name), model);
     view->setToolTip(observation::kBrowserHint);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;
 }
 
@@ -62,6 +61,9 @@ TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pgb);
     resize(1024, 768);
     platform::adaptToScreen(this, true);
+    // Rows as tall as the adapted font needs.
+    for (QTableView* view : {dbgt_t_gcdatetime, dbgt_qvclgcb})
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

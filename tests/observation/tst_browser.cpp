@@ -370,7 +370,7 @@ void TestBrowser::gridsShowTitlesAndDatesWhole_data() {
     QTest::newRow("1280x1024") << QSize(1280, 1024);
 }
 
-// The font grows with the screen; so must the columns, or titles and dates are cut short.
+// The font grows with the screen; so must the columns and rows, or texts are cut short.
 void TestBrowser::gridsShowTitlesAndDatesWhole() {
     QFETCH(QSize, screen);
     platform::setScreenSizeOverride(screen);
@@ -378,6 +378,7 @@ void TestBrowser::gridsShowTitlesAndDatesWhole() {
     Browser b;
     auto w = b.open();
     for (QTableView* grid : {w->dbgt_t_gcdatetime, w->dbgt_qvclgcb}) {
+        QVERIFY(grid->rowHeight(0) >= grid->fontMetrics().height() + 6);
         const QFontMetrics header(grid->horizontalHeader()->font());
         for (int column = 0; column < grid->model()->columnCount(); ++column) {
             if (grid->isColumnHidden(column))
