@@ -39,7 +39,6 @@ QComboBox* yearBox(QWidget* parent, const char* name) {
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
     QTableView* view = readOnlyGrid(parent, QString::fromLatin1(name), model);
     view->setToolTip(observation::kBrowserHint);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;
 }
 
@@ -62,6 +61,9 @@ TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pgb);
     resize(1024, 768);
     platform::adaptToScreen(this, true);
+    // Rows as tall as the adapted font needs.
+    for (QTableView* view : {dbgt_t_gcdatetime, dbgt_qvclgcb})
+        view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -132,16 +134,20 @@ void TFrmData::createGrids() {
     auto* row = new QHBoxLayout;
     m_tasks = new BrowserTaskModel(this);
     dbgt_t_gcdatetime = grid(this, "dbgt_t_gcdatetime", m_tasks);
+    // The columns grow with the screen as the font does, so titles and dates stay whole.
+    const int screenWidth = platform::screenSizeOf(this).width();
     for (int column = 0; column < m_tasks->columnCount(); ++column)
         if (column < BrowserTaskModel::kShownColumns)
-            dbgt_t_gcdatetime->setColumnWidth(column, kTaskWidths[column]);
+            dbgt_t_gcdatetime->setColumnWidth(
+                column, platform::scaledWidth(kTaskWidths[column], screenWidth));
         else
             dbgt_t_gcdatetime->setColumnHidden(column, true);
-    dbgt_t_gcdatetime->setMinimumWidth(270);
+    dbgt_t_gcdatetime->setMinimumWidth(platform::scaledWidth(270, screenWidth));
     m_records = new BrowserRecordModel(this);
     dbgt_qvclgcb = grid(this, "dbgt_qvclgcb", m_records);
     for (int column = 0; column < kRecordWidths.size(); ++column)
-        dbgt_qvclgcb->setColumnWidth(column, kRecordWidths[column]);
+        dbgt_qvclgcb->setColumnWidth(column,
+                                     platform::scaledWidth(kRecordWidths[column], screenWidth));
     row->addWidget(dbgt_t_gcdatetime, 1);
     row->addWidget(dbgt_qvclgcb, 3);
     static_cast<QVBoxLayout*>(layout())->addLayout(row, 1);

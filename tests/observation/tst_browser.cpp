@@ -5,14 +5,17 @@
 #include "observation/windows/tfrmdata_grids.h"
 #include "platform/desktop.h"
 #include "platform/spreadsheet.h"
+#include "platform/windows/screenadaptation.h"
 #include "tst_browser_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -87,6 +90,8 @@ private slots:
     void exportWritesTheGridIntoAWorkbook();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportReportsADesktopThatCannotOpenIt();
+    void gridsShowTitlesAndDatesWhole_data();
+    void gridsShowTitlesAndDatesWhole();
 };
 
 void TestBrowser::opensOnTheCurrentYear_data() {
@@ -356,6 +361,36 @@ void TestBrowser::exportReportsADesktopThatCannotOpenIt() {
     QVERIFY(!file.isEmpty());
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(!w->pgb->isVisible());
+}
+
+void TestBrowser::gridsShowTitlesAndDatesWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+}
+
+// The font grows with the screen; so must the columns and rows, or texts are cut short.
+void TestBrowser::gridsShowTitlesAndDatesWhole() {
+    QFETCH(QSize, screen);
+    platform::setScreenSizeOverride(screen);
+    const auto restore = qScopeGuard([] { platform::setScreenSizeOverride({}); });
+    Browser b;
+    auto w = b.open();
+    for (QTableView* grid : {w->dbgt_t_gcdatetime, w->dbgt_qvclgcb}) {
+        QVERIFY(grid->rowHeight(0) >= grid->fontMetrics().height() + 6);
+        const QFontMetrics header(grid->horizontalHeader()->font());
+        for (int column = 0; column < grid->model()->columnCount(); ++column) {
+            if (grid->isColumnHidden(column))
+                continue;
+            const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header.horizontalAdvance(title) + 8 <= grid->columnWidth(column),
+                     qPrintable(title));
+        }
+    }
+    const QString start = w->taskModel()->tasks().first().startDate;
+    QVERIFY(QFontMetrics(w->dbgt_t_gcdatetime->font()).horizontalAdvance(start) + 8 <=
+            w->dbgt_t_gcdatetime->columnWidth(0));
 }
 
 QTEST_MAIN(TestBrowser)
