@@ -3,6 +3,7 @@
 // in progress, errors that leave the window usable, the kind and period choices, closing,
 // and the hidden host of the report dialog.
 #include "platform/database.h"
+#include "platform/windows/screenadaptation.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 #include "sectionfixture.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -104,6 +106,8 @@ private slots:
     void showLastCheckBoxSwitchesTheCaption();
     void closingDisconnectsTheSection();
     void hiddenHostRunsRoutinesAndPlans();
+    void gridsShowWholeCaptionsAndValues_data();
+    void gridsShowWholeCaptionsAndValues();
 };
 
 void TstStatisticsWindow::startState() {
@@ -487,6 +491,47 @@ void TstStatisticsWindow::hiddenHostRunsRoutinesAndPlans() {
     QCOMPARE(host.edtYear->count(), 0); // FormShow never ran
     QVERIFY(s.db.connected());
     QCOMPARE(prompt->texts(), QStringList());
+}
+
+void TstStatisticsWindow::gridsShowWholeCaptionsAndValues_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("design screen") << QSize(1024, 768);
+    QTest::newRow("wide screen") << QSize(1600, 1000);
+    QTest::newRow("tall screen") << QSize(1280, 1024);
+}
+
+// The fonts grow with the screen; the grid columns and rows must grow with them, or the
+// captions and the shares are cut off.
+void TstStatisticsWindow::gridsShowWholeCaptionsAndValues() {
+    QFETCH(QSize, screen);
+    platform::setScreenSizeOverride(screen);
+    struct Restore {
+        ~Restore() { platform::setScreenSizeOverride({}); }
+    } restore;
+    Fixture f;
+    f.w->edtYear->setCurrentIndex(1);
+    f.choose(QStringLiteral("rbavgCX"), QStringLiteral("month"));
+    f.start();
+    QCOMPARE(f.rows(QStringLiteral("dbgtj_avgcx")), 1);
+
+    for (ResultGrid* g : f.w->findChildren<ResultGrid*>()) {
+        const QFontMetrics header = g->horizontalHeader()->fontMetrics();
+        const QFontMetrics cells = g->fontMetrics();
+        QVERIFY2(g->verticalHeader()->defaultSectionSize() > cells.height(),
+                 qPrintable(g->objectName()));
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            const QString caption = g->model()->headerData(c, Qt::Horizontal).toString();
+            int widest = header.horizontalAdvance(caption);
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                widest = std::max(
+                    widest,
+                    cells.horizontalAdvance(g->model()->data(g->model()->index(r, c)).toString()));
+            QVERIFY2(g->columnWidth(c) >= widest,
+                     qPrintable(g->objectName() + u' ' + caption + u' ' +
+                                QString::number(g->columnWidth(c)) + u'<' +
+                                QString::number(widest)));
+        }
+    }
 }
 
 QTEST_MAIN(TstStatisticsWindow)
