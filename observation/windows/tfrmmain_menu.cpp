@@ -1,6 +1,6 @@
 // The menu bar of the main window and its handlers: guards first, then a fresh modal window.
 #include "observation/actionguards.h"
-#include "observation/tfrmtjselect_sections.h"
+#include "observation/sectionchoices.h"
 #include "observation/windows/tfrmabout.h"
 #include "observation/windows/tfrmaboutus.h"
 #include "observation/windows/tfrmmain.h"

@@ -2,7 +2,7 @@
 // opens the window of its mode (Tag), then closes once that window has closed.
 #pragma once
 
-#include "observation/tfrmtjselect_sections.h"
+#include "observation/sectionchoices.h"
 
 #include <QDialog>
 

@@ -103,23 +103,23 @@ void addModeButtons(ChartBoard* board, QHBoxLayout* row, const ModeButtons& butt
 } // namespace
 
 ChartBoard::ChartBoard(QWidget* window) : QObject(window) {
-    for (const PieSpec& spec : kPies) {
+    for (const PieSpec& pie : kPies) {
         auto* view =
-            new ChartPieView(nameOf(spec.name), initialPieTitle(spec.kind), spec.percentDecimals);
+            new ChartPieView(nameOf(pie.name), initialPieTitle(pie.kind), pie.percentDecimals);
         m_pies.append(view);
-        QWidget* box = place(window, view, nameOf(spec.save), nameOf(spec.print), false);
+        QWidget* box = place(window, view, nameOf(pie.save), nameOf(pie.print), false);
         const auto modes = std::find_if(kModeButtons.cbegin(), kModeButtons.cend(),
-                                        [&](const ModeButtons& m) { return m.pie == spec.name; });
+                                        [&](const ModeButtons& m) { return m.pie == pie.name; });
         if (box && modes != kModeButtons.cend())
             addModeButtons(this, panelRow(box), *modes);
     }
-    for (const LineSpec& spec : kLines) {
+    for (const LineSpec& line : kLines) {
         const LineShape shape =
-            spec.panel == LinePanel::MonthYear ? LineShape::MonthsOfYear : LineShape::Slots;
-        auto* view = new ChartLineView(nameOf(spec.name), shape, spec.direction);
+            line.panel == LinePanel::MonthYear ? LineShape::MonthsOfYear : LineShape::Slots;
+        auto* view = new ChartLineView(nameOf(line.name), shape, line.direction);
         m_lines.append(view);
-        QWidget* box = place(window, view, nameOf(spec.save), nameOf(spec.print), true);
-        if (box && spec.direction == LineDirection::Through)
+        QWidget* box = place(window, view, nameOf(line.save), nameOf(line.print), true);
+        if (box && line.direction == LineDirection::Through)
             panelRow(box)->insertWidget(0, new ChartKey);
     }
 }

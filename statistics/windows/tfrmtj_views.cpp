@@ -14,8 +14,8 @@ using statistics::PeriodShape;
 using statistics::ViewId;
 
 bool TFrmTj::showView(ViewId view, const QString& P) {
-    const statistics::ViewSpec spec = statistics::viewSpec(view);
-    if (spec.oneRow) {
+    const statistics::ViewSpec shown = statistics::viewSpec(view);
+    if (shown.oneRow) {
         // A period without a stored row leaves the boxes as they were.
         const auto row =
             statistics::readAllShipsRow(connection(), view.shape == PeriodShape::Year, P);
@@ -25,15 +25,15 @@ bool TFrmTj::showView(ViewId view, const QString& P) {
             monthBoxes[i]->setText(statistics::editBoxText((*row)[i]));
         return true;
     }
-    ResultGrid* g = grid(spec.grid);
-    if (spec.viewCode != 0)
-        g->Tag = spec.viewCode;
+    ResultGrid* g = grid(shown.grid);
+    if (shown.viewCode != 0)
+        g->Tag = shown.viewCode;
     statistics::ResultTableModel* q = g->query();
     q->open(connection(), statistics::viewStatement(view, P, SectionCxlx, SectionCdlx));
     // The query stands on its first row.
     if (q->rowCount() > 0)
         g->setCurrentIndex(q->index(0, 0));
-    switch (spec.charts) {
+    switch (shown.charts) {
     case ChartStart::None:
         break;
     case ChartStart::Fill:
@@ -49,7 +49,7 @@ bool TFrmTj::showView(ViewId view, const QString& P) {
             drawLinesSD(P);
         break;
     case ChartStart::Click:
-        switch (spec.grid) {
+        switch (shown.grid) {
         case Grid::tj_avgcx:
             dbgtj_avgcxCellClick(0);
             break;

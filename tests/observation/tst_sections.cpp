@@ -1,7 +1,7 @@
 // Section management and opening a database file: deleting a section, renaming it (refused
 // names, every value as a parameter, never losing the old section), and Ctrl+Alt+Q.
+#include "observation/sectionchoices.h"
 #include "observation/sectionmanagement.h"
-#include "observation/tfrmtjselect_sections.h"
 #include "observation/windows/tfrmdeletedlldm.h"
 #include "observation/windows/windowdispatch.h"
 #include "observation/windows/windowregistration.h"

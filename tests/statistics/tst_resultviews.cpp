@@ -125,10 +125,10 @@ void TstResultViews::viewNamesAndCodes() {
 
     const ViewId view{shape, breakdown};
     QCOMPARE(statistics::viewName(view), name);
-    const statistics::ViewSpec spec = statistics::viewSpec(view);
-    QCOMPARE(spec.oneRow ? QString() : statistics::gridName(spec.grid), grid);
-    QCOMPARE(spec.viewCode, code);
-    QCOMPARE(int(spec.charts), charts);
+    const statistics::ViewSpec shown = statistics::viewSpec(view);
+    QCOMPARE(shown.oneRow ? QString() : statistics::gridName(shown.grid), grid);
+    QCOMPARE(shown.viewCode, code);
+    QCOMPARE(int(shown.charts), charts);
 }
 
 void TstResultViews::rowsOfEachShape_data() {

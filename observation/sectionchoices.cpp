@@ -1,4 +1,4 @@
-#include "observation/tfrmtjselect_sections.h"
+#include "observation/sectionchoices.h"
 
 namespace observation {
 
