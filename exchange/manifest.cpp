@@ -1,6 +1,7 @@
 #include "exchange/manifest.h"
 
 #include "exchange/exchangecontext.h"
+#include "observation/sectionregistry.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
 
@@ -30,15 +31,6 @@ void writeManifest(const QString& path, const Manifest& manifest, const QDateTim
     ini.setValue(kAll, kDateKey, manifest.date);
     if (!ini.save(path))
         throw ExchangeError(QStringLiteral("无法写入清单文件“%1”").arg(path));
-}
-
-bool usableStem(const QString& name) {
-    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QStringLiteral("..")))
-        return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20)
-            return false;
-    return true;
 }
 
 QString memberFile(const QStringList& members, const QString& fileName) {
@@ -75,7 +67,7 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
     const int count = countText.toInt();
     for (int i = 1; i <= count; ++i) {
         const QString name = ini.value(QString::number(i), kNameKey);
-        if (!usableStem(name))
+        if (!observation::isFileStemInFolder(name))
             refuse(QStringLiteral("清单中的文件名“%1”不能使用").arg(name));
         if (name != kSummaryStem && name.compare(kSummaryStem, Qt::CaseInsensitive) == 0)
             refuse(QStringLiteral("清单中的断面名“%1”与综合统计数据库同名").arg(name));

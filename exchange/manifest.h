@@ -23,10 +23,6 @@ void writeManifest(const QString& path, const Manifest& manifest, const QDateTim
 // lower case, no name twice, no member left unnamed. Throws ExchangeError on the first fault.
 Manifest readManifest(const QString& folder, const QStringList& members);
 
-// True when the name can be a file stem here: not empty, no separator, no colon, no "..",
-// no control character, not starting with a dot.
-bool usableStem(const QString& name);
-
 // The member file of `stem` among `members`, matched without regard to letter case.
 QString memberFile(const QStringList& members, const QString& fileName);
 

@@ -1,5 +1,6 @@
 #include "observation/sectionmanagement.h"
 
+#include "observation/tasksetup.h"
 #include "platform/filecopy.h"
 
 #include <QFile>
@@ -12,15 +13,6 @@ using platform::DbError;
 using platform::DbTransaction;
 
 namespace {
-
-bool namesFileOutsideFolder(const QString& name) {
-    if (name.contains(QStringLiteral("..")))
-        return true;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            return true;
-    return false;
-}
 
 void removeCopy(DbConnection& section, const QString& copy, const QString& original) {
     section.pointAt(original);
@@ -43,10 +35,9 @@ QString newSectionNameRefusal(DbConnection& registry, const QString& dataPath,
     const QString n = name.trimmed();
     if (n.isEmpty())
         return kNewNameEmpty;
-    if (namesFileOutsideFolder(n))
+    if (!isFileStemInFolder(n))
         return kNewNameInvalid;
-    // zhtj.mdb in any letter case is the summary database, never a section.
-    if (n.compare(QStringLiteral("zhtj"), Qt::CaseInsensitive) == 0)
+    if (isSummaryDatabaseName(n))
         return kNewNameReserved;
     if (isRegistered(registry, n))
         return kNewNameRegistered;

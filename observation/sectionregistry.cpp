@@ -81,4 +81,13 @@ QString sectionFile(const QString& dataPath, const QString& name) {
     return dataPath + wanted;
 }
 
+bool isFileStemInFolder(const QString& name) {
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QStringLiteral("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 } // namespace observation

@@ -39,4 +39,8 @@ inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失�
 // from that only in letter case.
 QString sectionFile(const QString& dataPath, const QString& name);
 
+// Whether a name can be the stem of a file in the program folder and nowhere else: not empty,
+// not hidden, and free of "..", separators, colons and control characters.
+bool isFileStemInFolder(const QString& name);
+
 } // namespace observation
