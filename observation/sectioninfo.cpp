@@ -24,6 +24,15 @@ std::optional<SectionInfo> readSectionInfo(DbConnection& section) {
     return info;
 }
 
+QStringList taskYearsNewestFirst(DbConnection& section) {
+    QStringList years;
+    DbQuery q(section, QStringLiteral(" select distinct mid(StartDate,1,4) from t_gcdatetime "
+                                      "order by mid(StartDate,1,4) desc"));
+    while (q.next())
+        years.append(q.text(0));
+    return years;
+}
+
 void writeSectionInfo(DbConnection& section, const SectionInfo& i, bool rowExists) {
     if (rowExists) {
         section.exec(QStringLiteral("update t_yhxx set Hldmmc=:0,Dmmc=:1,Lrdw=:2,Lrr=:3,Lxdh=:4, "

@@ -24,6 +24,9 @@ struct SectionInfo {
 };
 
 std::optional<SectionInfo> readSectionInfo(platform::DbConnection& section);
+// The years in which a task of the section starts, newest first: the year lists of the
+// statistics window and the annex report.
+QStringList taskYearsNewestFirst(platform::DbConnection& section);
 // Updates the single row when there is one, inserts it (id 1) otherwise.
 void writeSectionInfo(platform::DbConnection& section, const SectionInfo& info, bool rowExists);
 bool sectionHasRecords(platform::DbConnection& section);

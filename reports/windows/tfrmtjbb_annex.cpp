@@ -39,11 +39,7 @@ AnnexReportMode::AnnexReportMode() : MonthReportMode(MonthReport::Annex) {}
 void AnnexReportMode::prepare(TFrmTjbb& d) {
     d.cbReportYear->clear();
     try {
-        platform::DbQuery q(FrmTj->connection(),
-                            QStringLiteral("select distinct mid(StartDate, 1, 4) from "
-                                           "t_gcdatetime order by 1 desc"));
-        while (q.next())
-            d.cbReportYear->addItem(q.text(0));
+        d.cbReportYear->addItems(observation::taskYearsNewestFirst(FrmTj->connection()));
         if (const auto info = observation::readSectionInfo(FrmTj->connection())) {
             FrmTj->SectionCdlx = info->cdlx;
             FrmTj->SectionCxlx = info->cxlx;

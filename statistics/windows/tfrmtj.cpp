@@ -3,6 +3,7 @@
 // tfrmtj_views.cpp, the chart hooks in tfrmtj_charts.cpp.
 #include "statistics/windows/tfrmtj.h"
 
+#include "observation/sectioninfo.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -307,17 +308,12 @@ void TFrmTj::FormShow() {
     edtYear->clear();
     edtYear1->clear();
     try {
-        platform::DbQuery years(*m_db,
-                                QStringLiteral(" select distinct mid(StartDate,1,4) from "
-                                               "t_gcdatetime order by mid(StartDate,1,4) desc"));
-        while (years.next()) {
-            edtYear->addItem(years.text(0));
-            edtYear1->addItem(years.text(0));
-        }
-        platform::DbQuery section(*m_db, QStringLiteral(" select * from t_yhxx "));
-        if (section.next()) {
-            SectionCdlx = section.integer(QStringLiteral("cdlx"));
-            SectionCxlx = section.integer(QStringLiteral("cxlx"));
+        const QStringList years = observation::taskYearsNewestFirst(*m_db);
+        edtYear->addItems(years);
+        edtYear1->addItems(years);
+        if (const auto info = observation::readSectionInfo(*m_db)) {
+            SectionCdlx = info->cdlx;
+            SectionCxlx = info->cxlx;
         }
     } catch (const platform::DbError& e) {
         platform::prompt().error(QStringLiteral("读取断面数据库的观测年份和断面信息出错：\n") +
