@@ -48,7 +48,7 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
         case observation::KeyKind::Enter:
             return true;
         case observation::KeyKind::Character:
-            return !key->text().at(0).isDigit() || key->text().at(0).unicode() > '9';
+            return !observation::isDigitKey(key->text().at(0));
         default:
             return false;
         }

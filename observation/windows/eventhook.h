@@ -48,6 +48,18 @@ inline KeyKind keyKind(const QKeyEvent* key) {
     return KeyKind::Character;
 }
 
+// What the numeric fields let through: digits; digits and "." in decimal quantities; digits
+// and "-" in telephone numbers.
+inline bool isDigitKey(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+inline bool isDecimalKey(QChar c) {
+    return isDigitKey(c) || c == u'.';
+}
+inline bool isTelephoneKey(QChar c) {
+    return isDigitKey(c) || c == u'-';
+}
+
 // The key protocol of a field: Enter moves to `next` when it is enabled (an Enter into a
 // disabled field is dropped); typed characters that `accept` refuses are dropped.
 inline void keyChain(QWidget* field, std::function<QWidget*()> next,

@@ -51,10 +51,6 @@ RadioGroup* radioGroup(QWidget* parent, const char* name, const QString& title) 
     return group;
 }
 
-bool isCodeDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // The items of the groups are made anew for each section; Tab walks the panel top to bottom.
 void setEntryTabOrder(TFrmMain& m) {
     QList<QWidget*> order{m.dtpGDate, m.cbGSddm, m.cbWeather, m.cbWind, m.cbgcff, m.cbhlbh};
@@ -198,11 +194,11 @@ void TFrmMain::connectEntryPanel() {
         keyChain(box, [this] { return cbWind; });
     keyChain(cbWind, [this] { return edtGRGhx; });
     keyChain(
-        edtGRGhx, [this] { return edtGrg1; }, isCodeDigit);
+        edtGRGhx, [this] { return edtGrg1; }, observation::isDigitKey);
     keyChain(
-        edtGrg1, [this] { return edtGrgcbDX; }, isCodeDigit);
+        edtGrg1, [this] { return edtGrgcbDX; }, observation::isDigitKey);
     keyChain(
-        edtGrgcbDX, [this] { return bbtnGSave; }, isCodeDigit);
+        edtGrgcbDX, [this] { return bbtnGSave; }, observation::isDigitKey);
     for (QRadioButton* button : rbST)
         keyChain(button, [this] { return bbtnGSave; });
 

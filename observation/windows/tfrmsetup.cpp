@@ -47,10 +47,6 @@ QWidget* withUnit(QWidget* field, const QString& unit) {
     return box;
 }
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
 
 TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main) {
@@ -141,22 +137,21 @@ void TFrmSetup::createFields() {
 }
 
 void TFrmSetup::connectFields() {
-    const auto decimal = [](QChar c) { return isDigit(c) || c == u'.'; };
     keyChain(cbDmmc, [this] { return edtLrdw; });
     // The coastal type disables width and channel length: Enter goes on to the unit then.
     keyChain(cbHldmmc, [this] { return edtDmkd->isEnabled() ? edtDmkd : edtLrdw; });
     keyChain(
-        edtDmkd, [this] { return edtDmhdlc; }, decimal);
+        edtDmkd, [this] { return edtDmhdlc; }, observation::isDecimalKey);
     keyChain(
-        edtDmhdlc, [this] { return edtLrdw; }, decimal);
+        edtDmhdlc, [this] { return edtLrdw; }, observation::isDecimalKey);
     keyChain(edtLrdw, [this] { return edtdwfzr; });
     keyChain(edtdwfzr, [this] { return edtTjfzr; });
     keyChain(edtTjfzr, [this] { return edtLrr; });
     keyChain(edtLrr, [this] { return edtLxdh; });
     keyChain(
-        edtLxdh, [this] { return edtTotalHour; }, [](QChar c) { return isDigit(c) || c == u'-'; });
+        edtLxdh, [this] { return edtTotalHour; }, observation::isTelephoneKey);
     keyChain(
-        edtTotalHour, [this] { return bbtnSave; }, isDigit);
+        edtTotalHour, [this] { return bbtnSave; }, observation::isDigitKey);
     // Off the chain: Enter there does nothing (it must not reach the dialog's default button).
     keyChain(dtpDate, [] { return nullptr; });
     keyChain(cbGSddm, [] { return nullptr; });

@@ -66,7 +66,7 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
 
     // Only digits and Backspace reach the new hours; Enter is dropped too.
     observation::keyChain(
-        edtNewHour, [] { return nullptr; }, [](QChar c) { return c >= u'0' && c <= u'9'; });
+        edtNewHour, [] { return nullptr; }, observation::isDigitKey);
     connect(Button1, &QPushButton::clicked, this, &TFrmSetupSel::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmSetupSel::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFrmSetupSel::Button3Click);

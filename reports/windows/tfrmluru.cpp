@@ -27,10 +27,6 @@ using F = reports::SurveyField;
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 const char* const kGridTitles[reports::kSurveyFieldCount] = {
     "年份",       "填报单位",   "机构代码", "连续沿海",     "连续内河",   "四级以上",
     "间隙沿海",   "间隙内河",   "四级以上", "观测人工作量", "观测设备数", "年经费",
@@ -152,11 +148,11 @@ void TFrmLuru::connectFields() {
         QWidget* next = i + 1 < reports::kSurveyFieldCount ? m_fields[i + 1] : bbtnSave;
         std::function<bool(QChar)> accept;
         if (f == F::nf || (reports::isCount(f) && f != F::njftrje))
-            accept = isDigit;
+            accept = observation::isDigitKey;
         else if (f == F::njftrje)
-            accept = [](QChar c) { return isDigit(c) || c == u'.'; };
+            accept = observation::isDecimalKey;
         else if (f == F::lxdh)
-            accept = [](QChar c) { return isDigit(c) || c == u'-'; };
+            accept = observation::isTelephoneKey;
         keyChain(
             m_fields[i], [next] { return next; }, accept);
     }

@@ -45,8 +45,7 @@ TFrmPrintINFO::TFrmPrintINFO(QWidget* parent) : QDialog(parent) {
     observation::keyChain(edtTjfzr, [this] { return edtLrr; });
     observation::keyChain(edtLrr, [this] { return edtLxdh; });
     observation::keyChain(
-        edtLxdh, [this] { return bbtnSave; },
-        [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; });
+        edtLxdh, [this] { return bbtnSave; }, observation::isTelephoneKey);
     connect(bbtnSave, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnSaveClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnCancelClick);
     platform::adaptToScreen(this, false);
