@@ -89,8 +89,6 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-const QStringList kIntegerRecordColumns = {"sddm", "cxdm", "cddm", "hlbh"};
-
 // A task window with its dates as UTF-8 bytes, tested against record dates as they are read.
 struct ByteWindow {
     QByteArray startDate;
@@ -105,8 +103,9 @@ struct ByteWindow {
     }
 };
 
+// A missing received text arrives as an empty text, never as NULL.
 QString text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QStringLiteral("") : v.toString();
 }
 
 QString columnList(const QStringList& columns) {
@@ -180,7 +179,7 @@ void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
     // received values cast to the column types in the select.
     QStringList casts;
     for (const QString& column : receivedRecordColumns())
-        casts.append(kIntegerRecordColumns.contains(column)
+        casts.append(receivedIntegerRecordColumns().contains(column)
                          ? QStringLiteral("coalesce(cast(%1 as integer), 0)").arg(column)
                          : QStringLiteral("coalesce(cast(%1 as text), '')").arg(column));
     RawInserter insertRecord(
@@ -272,12 +271,12 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
     c.exchange.pointAt(receivedFile);
     ReceivedDatabase received(receivedFile);
     received.open();
+    // A new month is checked too: a local task of another month may run into this one.
     const QList<ReceivedTask> tasks = receivedTasks(received);
-    if (append)
-        for (const ReceivedTask& t : tasks)
-            if (!observation::checkTaskOverlap(c.section, t.window.startSlot, t.window.startDate,
-                                               t.days * 24, observation::kAppendOverlapMessage))
-                return SectionEnd::Overlap;
+    for (const ReceivedTask& t : tasks)
+        if (!observation::checkTaskOverlap(c.section, t.window.startSlot, t.window.startDate,
+                                           t.days * 24, observation::kAppendOverlapMessage))
+            return SectionEnd::Overlap;
     platform::DbTransaction transaction(c.section);
     mergeTasksAndRecords(c.section, received, tasks);
     appendReceivedLog(c.section, received);
@@ -344,7 +343,8 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             for (const QString& name : manifest.names) {
                 files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
                 ReceivedDatabase(files.last())
-                    .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section);
+                    .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section,
+                           manifest.date);
             }
         } catch (const ExchangeError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));

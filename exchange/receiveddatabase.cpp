@@ -1,9 +1,11 @@
 #include "exchange/receiveddatabase.h"
 
 #include "exchange/exchangecontext.h"
+#include "observation/tasksetup.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <sqlite3.h>
 
 namespace exchange {
@@ -14,6 +16,26 @@ const QStringList kSectionTables = {"t_yhxx",       "t_gcdatetime",  "t_qvclgcb"
                                     "tj_avgcd",     "tj_avgcxcd",    "tj_Yearavg", "tj_Yearavgcx",
                                     "tj_Yearavgcd", "tj_Yearavgcxcd"};
 const QStringList kSummaryTables = {"jtzhtj", "t_PrintInfo"};
+
+// A task row exactly as the task rules make one: a start in `month`, a slot of the day, whole
+// days, and the end those give.
+bool isTaskOfMonth(const QVariantList& row, const QString& month) {
+    const auto isText = [](const QVariant& v) { return v.typeId() == QMetaType::QString; };
+    const auto isInteger = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong; };
+    if (!isText(row[0]) || !isInteger(row[1]) || !isText(row[2]) || !isInteger(row[3]) ||
+        !isInteger(row[4]))
+        return false;
+    const QString startDate = row[0].toString();
+    const QDate start = observation::parseDateText(startDate);
+    const qlonglong slot = row[1].toLongLong();
+    const qlonglong days = row[4].toLongLong();
+    if (observation::dateText(start) != startDate || startDate.left(7) != month || slot < 1 ||
+        slot > 24 || days < 1 || days > std::numeric_limits<int>::max())
+        return false;
+    const observation::PlannedTask plan = observation::planTaskOfDays(start, int(slot), int(days));
+    return plan.verdict == observation::PlannedTask::Accepted &&
+           plan.window.endDate == row[2].toString() && plan.window.endSlot == row[3].toLongLong();
+}
 } // namespace
 
 QStringList receivedTaskColumns() {
@@ -22,6 +44,9 @@ QStringList receivedTaskColumns() {
 QStringList receivedRecordColumns() {
     return {"gcdm", "gcrq",    "sddm", "hxmc", "cxdm", "cddm",
             "lrr",  "weather", "wind", "gcff", "hlbh"};
+}
+QStringList receivedIntegerRecordColumns() {
+    return {"sddm", "cxdm", "cddm", "hlbh"};
 }
 QStringList receivedSurveyColumns() {
     return {"nf",        "tbdw",   "jgdm",     "dwfzr",     "tjfzr", "tbr",
@@ -57,7 +82,7 @@ void ReceivedDatabase::open() {
     }
 }
 
-void ReceivedDatabase::check(ReceivedKind kind) {
+void ReceivedDatabase::check(ReceivedKind kind, const QString& month) {
     open();
     QString verdict;
     try {
@@ -91,17 +116,35 @@ void ReceivedDatabase::check(ReceivedKind kind) {
     if (!columns)
         fail(QStringLiteral("数据表缺少字段"));
     if (kind == ReceivedKind::Section) {
-        // Task rows decide which records are merged and feed the overlap check.
-        const QString date = QStringLiteral("'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'");
-        int badTasks = 0;
-        select(QStringLiteral("select count(*) from t_gcdatetime where not (StartDate glob %1 and "
-                              "EndDate glob %1 and StartTime between 1 and 24 and EndTime "
-                              "between 1 and 24 and tjDate between 0 and 31)")
-                   .arg(date),
-               [&](const QVariantList& r) { badTasks = r.value(0).toInt(); });
-        if (badTasks > 0)
-            fail(QStringLiteral("观测任务数据有误"));
+        checkTasks(month);
+        checkRecords();
     }
+}
+
+// Task rows decide which records are merged and feed the overlap check; a window longer than
+// its days or outside the month would take in records of other tasks and months.
+void ReceivedDatabase::checkTasks(const QString& month) {
+    select(QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate from "
+                          "t_gcdatetime"),
+           [&](const QVariantList& r) {
+               if (!isTaskOfMonth(r, month))
+                   fail(QStringLiteral("观测任务数据有误"));
+           });
+}
+
+// A file from elsewhere need not type its columns: a slot or code that is not an integer
+// would be stored as 0 and counted in the statistics. A missing code still arrives as 0.
+void ReceivedDatabase::checkRecords() {
+    QStringList wrong = {QStringLiteral("typeof(sddm) <> 'integer'"),
+                         QStringLiteral("sddm not between 1 and 24")};
+    for (const QString& column : receivedIntegerRecordColumns())
+        wrong.append(QStringLiteral("typeof(%1) not in ('integer', 'null')").arg(column));
+    bool bad = false;
+    select(QStringLiteral("select exists (select 1 from t_qvclgcb where %1)")
+               .arg(wrong.join(QStringLiteral(" or "))),
+           [&](const QVariantList& r) { bad = r.value(0).toInt() != 0; });
+    if (bad)
+        fail(QStringLiteral("观测记录数据有误"));
 }
 
 bool ReceivedDatabase::hasColumns(const QString& table, const QStringList& columns) {

@@ -24,8 +24,10 @@ public:
 
     // Opens the file read-only and defensively; throws ExchangeError when it cannot.
     void open();
-    // Throws ExchangeError naming the file unless it is a whole database of the kind.
-    void check(ReceivedKind kind);
+    // Throws ExchangeError naming the file unless it is a whole database of the kind; a
+    // section's tasks must be windows of the task rules starting in `month` (yyyy-MM), its
+    // records' slots and codes integers.
+    void check(ReceivedKind kind, const QString& month);
     // True when the table exists with every named column.
     bool hasColumns(const QString& table, const QStringList& columns);
     // Runs a select and hands each row to `row`; NULL arrives as an invalid QVariant.
@@ -35,6 +37,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const;
+    void checkTasks(const QString& month);
+    void checkRecords();
     QString m_path;
     sqlite3* m_db = nullptr;
 };
@@ -42,6 +46,8 @@ private:
 // The columns each kind of database is read for.
 QStringList receivedTaskColumns();
 QStringList receivedRecordColumns();
+// The record columns read as integers.
+QStringList receivedIntegerRecordColumns();
 QStringList receivedSurveyColumns();
 QStringList receivedLogColumns();
 

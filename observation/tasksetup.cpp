@@ -46,12 +46,16 @@ bool endsInStartMonth(const TaskWindow& window) {
 }
 
 PlannedTask planTask(const QDate& start, int startSlot, const QString& hours) {
-    PlannedTask plan;
     const std::optional<int> days = taskDays(hours);
-    if (!days)
+    return days ? planTaskOfDays(start, startSlot, *days) : PlannedTask{};
+}
+
+PlannedTask planTaskOfDays(const QDate& start, int startSlot, int days) {
+    PlannedTask plan;
+    if (days <= 0)
         return plan;
-    plan.days = *days;
-    plan.window = taskWindowFor(start, startSlot, *days);
+    plan.days = days;
+    plan.window = taskWindowFor(start, startSlot, days);
     plan.verdict =
         endsInStartMonth(plan.window) ? PlannedTask::Accepted : PlannedTask::IntoNextMonth;
     return plan;

@@ -73,6 +73,8 @@ struct PlannedTask {
     int days = 0;
 };
 PlannedTask planTask(const QDate& start, int startSlot, const QString& hours);
+// The same rules for a length already in whole days (a stored or received task's tjDate).
+PlannedTask planTaskOfDays(const QDate& start, int startSlot, int days);
 // A section name is the stem of a file name: it holds none of the characters a file name may
 // not hold, and it is never the summary database's stem "zhtj" (in any letter case).
 bool isUsableSectionName(const QString& name);

@@ -4,6 +4,7 @@
 #include "exchange/monthexport.h"
 #include "exchange/monthimport.h"
 #include "exchangefixture.h"
+#include "observation/overlapcheck.h"
 #include "platform/archive.h"
 #include "scriptedprompt.h"
 
@@ -16,6 +17,7 @@ using testing::RawMember;
 using testing::Station;
 
 Q_DECLARE_METATYPE(std::function<QString()>)
+Q_DECLARE_METATYPE(exchange::ImportEnd)
 
 namespace {
 const QString kA = QStringLiteral("甲断面");
@@ -24,6 +26,22 @@ const QString kDbMessage = QStringLiteral("收到的数据文件");
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The records table rebuilt without column types, as a foreign file may hold it, so that
+// any value fits any column.
+const QStringList kUntypedRecords = {
+    "create table q as select * from t_qvclgcb", "drop table t_qvclgcb",
+    "create table t_qvclgcb (sn integer primary key, gcdm, gcrq, sddm, hxmc, cxdm, cddm, lrr, "
+    "weather, wind, gcff, hlbh, czsj)",
+    "insert into t_qvclgcb select * from q", "drop table q"};
+const QStringList kUntypedTasks = {
+    "drop table t_gcdatetime",
+    "create table t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, tjDate)"};
+// One received record of the month copy (its last slot) changed.
+QString lastRecordSet(const QString& assignment) {
+    return QStringLiteral("update t_qvclgcb set %1 where sn = (select max(sn) from t_qvclgcb)")
+        .arg(assignment);
 }
 
 QByteArray manifest(const QStringList& names, const QString& count) {
@@ -60,16 +78,18 @@ class TestExchangeHostile : public QObject {
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    // The good month copy with a statement run on it.
-    QByteArray alteredSection(const QString& sql) {
-        const QString path = bytes(m_section, QStringLiteral("mdb"));
+    // A good copy with statements run on it.
+    QByteArray altered(const QByteArray& copy, const QStringList& statements) {
+        const QString path = bytes(copy, QStringLiteral("mdb"));
         {
             platform::DbConnection db(QStringLiteral("alter"));
             db.pointAt(path);
-            db.exec(sql);
+            for (const QString& sql : statements)
+                db.exec(sql);
         }
         return readFile(path);
     }
+    QByteArray alteredSection(const QString& sql) { return altered(m_section, {sql}); }
 
 private slots:
     void initTestCase() {
@@ -183,6 +203,108 @@ private slots:
         QCOMPARE(office.snapshot(), before);
         for (const QString& file : testing::filesBelow(office.work.path()))
             QVERIFY2(file.startsWith("QvTemp/") && file.count(u'/') == 1, qPrintable(file));
+    }
+
+    // Received task and record rows that would put wrong data into the office's statistics;
+    // each refuses its entry before anything of it merges (the summary after it not reached).
+    void hostileReceivedSection_data() {
+        QTest::addColumn<QStringList>("alteration");
+        QTest::addColumn<QDate>("localStart"); // a task of the office's own, when valid
+        QTest::addColumn<int>("localSlot");
+        QTest::addColumn<int>("localDays");
+        QTest::addColumn<exchange::ImportEnd>("end");
+        QTest::addColumn<QString>("message");
+        const auto row = [](const char* name, const QStringList& alteration) {
+            QTest::newRow(name) << alteration << QDate() << 0 << 0 << exchange::ImportEnd::Faulty
+                                << kDbMessage;
+        };
+        const QString task = QStringLiteral("update t_gcdatetime set ");
+        row("null start date", {task + "StartDate = null"});
+        row("null start slot", {task + "StartTime = null"});
+        row("null end date", {task + "EndDate = null"});
+        row("null end slot", {task + "EndTime = null"});
+        row("null days", {task + "tjDate = null"});
+        row("nulls in slot and days",
+            {task + "StartDate = '2006-05-05', StartTime = null, "
+                    "EndDate = '2006-05-06', EndTime = 2, tjDate = null"});
+        row("end a century late", {task + "EndDate = '2106-05-01', EndTime = 2"});
+        row("end one slot late", {task + "EndTime = 3"});
+        row("end a day early", {task + "EndDate = '2006-05-01'"});
+        row("no days", {task + "tjDate = 0, EndDate = '2006-05-01', EndTime = 2"});
+        row("into the next month",
+            {task + "StartDate = '2006-05-31', EndDate = '2006-06-01', EndTime = 2"});
+        row("a month not the manifest's",
+            {task + "StartDate = '2006-06-01', EndDate = '2006-06-02', EndTime = 2"});
+        row("a date of another form",
+            {task + "StartDate = '2006-5-1', EndDate = '2006-05-02', EndTime = 2"});
+        row("start slot as text",
+            kUntypedTasks + QStringList{"insert into t_gcdatetime values ('t_qvclgcb', "
+                                        "'2006-05-01', '3', '2006-05-02', 2, 1)"});
+        row("days as a fraction",
+            kUntypedTasks + QStringList{"insert into t_gcdatetime values ('t_qvclgcb', "
+                                        "'2006-05-01', 3, '2006-05-02', 2, 1.0)"});
+        row("slot x", kUntypedRecords + QStringList{lastRecordSet("sddm = 'x'")});
+        row("type abc", kUntypedRecords + QStringList{lastRecordSet("cxdm = 'abc'")});
+        row("class as a fraction", kUntypedRecords + QStringList{lastRecordSet("cddm = 1.5")});
+        row("route as text", kUntypedRecords + QStringList{lastRecordSet("hlbh = '一'")});
+        row("slot 0", {lastRecordSet("sddm = 0")});
+        row("slot 25", {lastRecordSet("sddm = 25")});
+        row("no slot", {lastRecordSet("sddm = null")});
+        // The office holds a task of April that runs into May, from before such tasks were
+        // refused: the received month is new here, and still overlaps it.
+        QTest::newRow("overlap on a new month")
+            << QStringList() << QDate(2006, 4, 30) << 3 << 2 << exchange::ImportEnd::Overlap
+            << observation::kAppendOverlapMessage;
+        QTest::newRow("overlap on an append")
+            << QStringList() << QDate(2006, 5, 1) << 20 << 1 << exchange::ImportEnd::Overlap
+            << observation::kAppendOverlapMessage;
+    }
+
+    void hostileReceivedSection() {
+        QFETCH(QStringList, alteration);
+        QFETCH(QDate, localStart);
+        QFETCH(int, localSlot);
+        QFETCH(int, localDays);
+        QFETCH(exchange::ImportEnd, end);
+        QFETCH(QString, message);
+        testing::PromptScope prompt;
+        Station office;
+        office.addSection(kA);
+        office.addTask(kA, QDate(2006, 4, 1), 1, 1);
+        if (localStart.isValid())
+            office.addTask(kA, localStart, localSlot, localDays);
+        const bool append = localStart.month() == 5;
+        if (append)
+            prompt->answers.append(true);
+        const auto before = office.snapshot();
+        const QString archive = raw({{"QvTemp/" + kA + ".mdb", altered(m_section, alteration)},
+                                     {"QvTemp/zhtj.mdb", m_summary},
+                                     {"QvTemp/SetUp.ini", manifest({kA, "zhtj"}, "2")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), end);
+        QCOMPARE(prompt->texts().size(), append ? 2 : 1);
+        QVERIFY2(prompt->last().startsWith(message), qPrintable(prompt->last()));
+        QCOMPARE(office.snapshot(), before);
+    }
+
+    // A received survey row with nothing but its key: every other value arrives as an empty
+    // text, 0 or false, whether the row is new here or replaces one.
+    void missingSurveyValuesArriveEmpty() {
+        testing::PromptScope prompt;
+        Station office;
+        office.addSurveyRow("2006", "甲局", 3, true);
+        const QByteArray summary =
+            altered(m_summary,
+                    {"delete from jtzhtj", "insert into jtzhtj (nf, tbdw) values ('2006', '甲局'), "
+                                           "('2007', '甲局')"});
+        const QString archive =
+            raw({{"QvTemp/zhtj.mdb", summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(office.rows("zhtj.mdb",
+                             "select nf, quote(jgdm), quote(dwfzr), quote(tjfzr), quote(tbr), "
+                             "quote(lxdh), lxsyh, njftrje, ifhs, ifYS from jtzhtj order by nf"),
+                 QStringList({"2006|''|''|''|''|''|0|0|0|1", "2007|''|''|''|''|''|0|0|0|0"}));
     }
 
     void anApostropheInASectionName() {
