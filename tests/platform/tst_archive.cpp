@@ -220,6 +220,16 @@ private slots:
                                           << 64 << qint64(50000) << "" << total << "";
         QTest::newRow("link waiting in the folder")
             << raw("aimed.zip", {{"QvTemp/x.mdb", "x"}}) << 64 << big << "x.mdb" << total << "";
+        // AES-128 is read, and still checked as strictly as AES-256.
+        const QString aes128 = m_dir.filePath("aes128-other.zip");
+        testing::writeRawZip(aes128, {{"QvTemp/x.mdb", bytes(5000, 4)}}, "other", "aes128");
+        QTest::newRow("AES-128 with another password") << aes128 << 64 << big << "" << total << "";
+        const QString changed =
+            raw("aes128-changed.zip", {{"QvTemp/x.mdb", bytes(5000, 4)}}, "aes128");
+        QByteArray content = readFile(changed);
+        content[content.indexOf("x.mdb") + 500] ^= 1; // inside the encrypted data
+        QTest::newRow("AES-128 with a changed byte")
+            << variant("aes128-changed.zip", content) << 64 << big << "" << total << "";
         QTest::newRow("folder climbing out")
             << raw("upfolder.zip", {{"../", {}, RawMember::Folder}}) << 64 << big << "" << total
             << "";
