@@ -22,15 +22,30 @@ const QString kDateKey = QStringLiteral("date");
 }
 } // namespace
 
-void writeManifest(const QString& path, const Manifest& manifest, const QDateTime& writtenAt) {
+namespace {
+platform::IniFile entriesOf(const Manifest& manifest) {
     platform::IniFile ini;
     for (int i = 0; i < manifest.names.size(); ++i)
         ini.setValue(QString::number(i + 1), kNameKey, manifest.names[i]);
+    return ini;
+}
+
+void save(const platform::IniFile& ini, const QString& path) {
+    if (!ini.save(path))
+        throw ExchangeError(QStringLiteral("无法写入清单文件“%1”").arg(path));
+}
+} // namespace
+
+void writeManifest(const QString& path, const Manifest& manifest, const QDateTime& writtenAt) {
+    platform::IniFile ini = entriesOf(manifest);
     ini.setValue(kAll, kCountKey, QString::number(manifest.names.size()));
     ini.setValue(kAll, kTimeKey, platform::timestampText(writtenAt));
     ini.setValue(kAll, kDateKey, manifest.date);
-    if (!ini.save(path))
-        throw ExchangeError(QStringLiteral("无法写入清单文件“%1”").arg(path));
+    save(ini, path);
+}
+
+void writeManifestEntries(const QString& path, const Manifest& manifest) {
+    save(entriesOf(manifest), path);
 }
 
 QString memberFile(const QStringList& members, const QString& fileName) {

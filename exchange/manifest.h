@@ -15,7 +15,10 @@ struct Manifest {
     QString date;      // yyyy-MM
 };
 
+// The whole manifest, with section "all".
 void writeManifest(const QString& path, const Manifest& manifest, const QDateTime& writtenAt);
+// The numbered entries only: the manifest as it stands while the export is under way.
+void writeManifestEntries(const QString& path, const Manifest& manifest);
 
 // Reads the manifest in `folder` and checks it against the unpacked `members` (file names):
 // "count" a whole number from 0 to the number of database members, "date" of the form

@@ -164,10 +164,13 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
                 return ExportEnd::Stopped;
             exportSection(c, choice, name);
             manifest.names.append(name);
+            // The manifest grows entry by entry and stays when the export stops at a question.
+            writeManifestEntries(c.workFolder + kManifestFile, manifest);
         }
         if (choice.summary) {
             exportSummary(c, choice);
             manifest.names.append(kSummaryStem);
+            writeManifestEntries(c.workFolder + kManifestFile, manifest);
         }
         writeManifest(c.workFolder + kManifestFile, manifest, platform::now());
 

@@ -312,6 +312,27 @@ void addSection(ExchangeContext& c, const Manifest& m, const QString& name,
     }
 }
 
+// The members this import unpacked. They are removed again unless the import finishes, so
+// that a refused archive leaves nothing in the working folder.
+class ExtractedMembers {
+public:
+    explicit ExtractedMembers(const QString& folder) : m_folder(folder) {}
+    ~ExtractedMembers() {
+        if (!m_kept)
+            for (const QString& name : names)
+                QFile::remove(m_folder + name);
+    }
+    ExtractedMembers(const ExtractedMembers&) = delete;
+    ExtractedMembers& operator=(const ExtractedMembers&) = delete;
+    void keep() { m_kept = true; }
+
+    QStringList names;
+
+private:
+    QString m_folder;
+    bool m_kept = false;
+};
+
 } // namespace
 
 QString appendQuestion(const QString& name, const QString& date) {
@@ -321,11 +342,17 @@ QString appendQuestion(const QString& name, const QString& date) {
 ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
                     const ImportProgress& progress) {
     try {
-        prepareWorkFolder(c.workFolder, c.exchange);
+        prepareWorkFolder(c.workFolder, c.exchange, archivePath);
+    } catch (const ExchangeError& e) {
+        platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
+        return ImportEnd::Failed;
+    }
+    ExtractedMembers extracted(c.workFolder);
+    try {
         c.section.disconnect();
         c.registry.disconnect();
         c.summary.disconnect();
-        QStringList members;
+        QStringList& members = extracted.names;
         Manifest manifest;
         try {
             members =
@@ -373,6 +400,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             if (progress.advanced)
                 progress.advanced(++done);
         }
+        extracted.keep();
         return ImportEnd::Finished;
     } catch (const DbError& e) {
         platform::prompt().error(QStringLiteral("导入数据时数据库出错：") + e.text());

@@ -13,7 +13,10 @@ QString workFolder();
 void setWorkFolder(const QString& folder);
 
 // Closes the exchange connection, creates the folder (one level) or deletes every file
-// directly in it. Throws ExchangeError when the folder cannot be made.
-void prepareWorkFolder(const QString& folder, platform::DbConnection& exchange);
+// directly in it, except the archive the user chose when it lies there. Throws ExchangeError,
+// naming the folder and the cause, when the folder cannot be made, a file in it cannot be
+// deleted or nothing can be written into it.
+void prepareWorkFolder(const QString& folder, platform::DbConnection& exchange,
+                       const QString& chosenArchive = {});
 
 } // namespace exchange

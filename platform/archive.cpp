@@ -1,19 +1,29 @@
 // The ZIP layer. Before libarchive extracts anything, the central directory is walked here on
-// its own: it must be whole, and every member must carry the AES extra field (method 99,
-// strength 3) that only an archive made with the shared password has. libarchive then checks
-// the password verifier and the authentication code of each member while it reads.
+// its own: it must be whole, every file member must carry the WinZip AES extra field (method
+// 99, any key strength) that only an archive made with the shared password has, and the sizes
+// it declares must keep within the limits and the free disk space. libarchive then checks the
+// password verifier and the authentication code of each member while it reads, and a member
+// that grows past its declared size is stopped at once.
 #include "platform/archive.h"
+
+#include "platform/filefailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <QStorageInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace platform {
 
@@ -21,9 +31,10 @@ namespace {
 
 constexpr quint32 kEndOfDirectory = 0x06054b50;
 constexpr quint32 kDirectoryEntry = 0x02014b50;
+constexpr quint16 kZip64Extra = 0x0001;
 constexpr quint16 kAesExtra = 0x9901;
 constexpr quint16 kAesMethod = 99;
-constexpr int kAes256 = 3;
+constexpr quint32 kSizeInZip64 = 0xffffffff;
 constexpr qint64 kMaxDirectoryBytes = 16 << 20;
 
 quint16 le16(const char* p) {
@@ -31,6 +42,9 @@ quint16 le16(const char* p) {
 }
 quint32 le32(const char* p) {
     return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
+}
+quint64 le64(const char* p) {
+    return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
 }
 
 // libarchive converts names through the C library's character set; in the plain "C" locale
@@ -41,20 +55,70 @@ void ensureUtf8Names() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-QString faulty(const QString& why) {
-    return QStringLiteral("压缩包无法读取：%1").arg(why);
+ArchiveError unreadable(const QString& path, const QString& why) {
+    return ArchiveError(
+        QStringLiteral("压缩包“%1”无法读取：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// libarchive reports a wrong content with its own codes (-1, and EILSEQ and EINVAL on Linux);
+// other values are the system's reason why a file could not be read or written.
+int systemError(archive* a) {
+    const int e = archive_errno(a);
+    return e == -1 || e == EILSEQ || e == EINVAL ? 0 : e;
+}
+
+QString readCause(archive* a) {
+    const int e = systemError(a);
+    return e > 0 ? fileFailureCause(e) : QStringLiteral("内容已损坏，或者密码不对");
 }
 
 struct DirectoryEntry {
     QByteArray name;
-    qint64 size = 0;
+    qint64 size = 0; // uncompressed, as declared
 };
 
-// The members as the central directory lists them; throws unless every one is AES-256.
+// The data of the last extra field `id` of a directory entry that holds at least `minLength`
+// bytes, or null.
+const char* extraField(const char* extra, int extraLength, quint16 id, int minLength) {
+    const char* found = nullptr;
+    for (int x = 0; x + 4 <= extraLength;) {
+        const quint16 fieldId = le16(extra + x), length = le16(extra + x + 2);
+        if (fieldId == id && length >= minLength && x + 4 + length <= extraLength)
+            found = extra + x + 4;
+        x += 4 + length;
+    }
+    return found;
+}
+
+// The declared uncompressed size of a directory entry; a ZIP64 size stands in its extra field.
+qint64 declaredSize(const char* entry, const char* extra, int extraLength) {
+    const quint32 size = le32(entry + 24);
+    const char* zip64 = extraField(extra, extraLength, kZip64Extra, 8);
+    if (size != kSizeInZip64 || !zip64)
+        return size;
+    return qint64(std::min<quint64>(le64(zip64), std::numeric_limits<qint64>::max()));
+}
+
+// Whether a directory entry carries the WinZip AES extra field with a known key strength
+// (1, 2, 3: 128, 192, 256 bits).
+bool hasAesField(const char* extra, int extraLength) {
+    const char* aes = extraField(extra, extraLength, kAesExtra, 7);
+    return aes && quint8(aes[4]) >= 1 && quint8(aes[4]) <= 3;
+}
+
+// The members as the central directory lists them; throws unless every file member is
+// protected by WinZip AES. Folder entries (a name ending in '/', nothing declared) carry no
+// data and need no protection.
 QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimits& limits) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ArchiveError(faulty(QStringLiteral("无法打开文件")));
+    const auto faulty = [&](const QString& why) { return unreadable(path, why); };
+    QFile file;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw faulty(fileFailureCause(errno));
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw faulty(QStringLiteral("无法打开"));
+    }
     const qint64 fileSize = file.size();
     const qint64 tailSize = std::min<qint64>(fileSize, 22 + 0xffff);
     file.seek(fileSize - tailSize);
@@ -68,43 +132,39 @@ QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimit
         }
     }
     if (at < 0)
-        throw ArchiveError(faulty(QStringLiteral("不是完整的ZIP压缩包")));
+        throw faulty(QStringLiteral("不是完整的压缩包"));
     const char* end = tail.constData() + at;
     const int count = le16(end + 10);
     const qint64 dirSize = le32(end + 12);
     const qint64 dirOffset = le32(end + 16);
     const qint64 endOffset = fileSize - tailSize + at;
     if (le16(end + 4) != 0 || le16(end + 6) != 0 || le16(end + 8) != count)
-        throw ArchiveError(faulty(QStringLiteral("不支持分卷压缩包")));
+        throw faulty(QStringLiteral("不支持分卷压缩包"));
     if (count > limits.maxMembers)
-        throw ArchiveError(faulty(QStringLiteral("文件个数过多")));
+        throw faulty(QStringLiteral("文件个数过多"));
     if (dirSize > kMaxDirectoryBytes || dirOffset + dirSize > endOffset)
-        throw ArchiveError(faulty(QStringLiteral("目录已损坏")));
+        throw faulty(QStringLiteral("目录已损坏"));
     file.seek(dirOffset);
     const QByteArray dir = file.read(dirSize);
     if (dir.size() != dirSize)
-        throw ArchiveError(faulty(QStringLiteral("目录已损坏")));
+        throw faulty(QStringLiteral("目录已损坏"));
 
     QList<DirectoryEntry> entries;
     qint64 pos = 0;
     for (int n = 0; n < count; ++n) {
         if (pos + 46 > dir.size() || le32(dir.constData() + pos) != kDirectoryEntry)
-            throw ArchiveError(faulty(QStringLiteral("目录已损坏")));
+            throw faulty(QStringLiteral("目录已损坏"));
         const char* e = dir.constData() + pos;
         const int nameLen = le16(e + 28), extraLen = le16(e + 30), commentLen = le16(e + 32);
         if (pos + 46 + nameLen + extraLen + commentLen > dir.size())
-            throw ArchiveError(faulty(QStringLiteral("目录已损坏")));
-        bool aes256 = false;
+            throw faulty(QStringLiteral("目录已损坏"));
         const char* extra = e + 46 + nameLen;
-        for (int x = 0; x + 4 <= extraLen;) {
-            const quint16 id = le16(extra + x), len = le16(extra + x + 2);
-            if (id == kAesExtra && len >= 7 && x + 4 + len <= extraLen)
-                aes256 = quint8(extra[x + 4 + 4]) == kAes256;
-            x += 4 + len;
-        }
-        if (!(le16(e + 8) & 1) || le16(e + 10) != kAesMethod || !aes256)
-            throw ArchiveError(faulty(QStringLiteral("压缩包中有未加密的文件")));
-        entries.append({QByteArray(e + 46, nameLen), qint64(le32(e + 24))});
+        DirectoryEntry entry{QByteArray(e + 46, nameLen), declaredSize(e, extra, extraLen)};
+        const bool folder = entry.name.endsWith('/') && entry.size == 0 && le32(e + 20) == 0;
+        if (!folder &&
+            (!(le16(e + 8) & 1) || le16(e + 10) != kAesMethod || !hasAesField(extra, extraLen)))
+            throw faulty(QStringLiteral("压缩包中有未加密的文件"));
+        entries.append(entry);
         pos += 46 + nameLen + extraLen + commentLen;
     }
     return entries;
@@ -114,9 +174,23 @@ using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
 using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
 using Entry = std::unique_ptr<archive_entry, decltype(&archive_entry_free)>;
 
-QString libarchiveText(archive* a) {
-    const char* s = archive_error_string(a);
-    return s ? QString::fromUtf8(s) : QString();
+// Refuses sizes over the limits, or more than the folder's disk can take, before anything is
+// written; returns the declared total.
+qint64 checkDeclaredSizes(const QString& path, const QList<DirectoryEntry>& directory,
+                          const QString& folder, const ExtractLimits& limits) {
+    qint64 total = 0;
+    for (const DirectoryEntry& entry : directory) {
+        if (entry.size > limits.maxMemberBytes)
+            throw unreadable(path,
+                             QStringLiteral("文件“%1”过大").arg(QString::fromUtf8(entry.name)));
+        total += entry.size;
+        if (total > limits.maxTotalBytes)
+            throw unreadable(path, QStringLiteral("文件总量过大"));
+    }
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable())
+        throw unreadable(path, QStringLiteral("数据交换文件夹所在的磁盘空间不足"));
+    return total;
 }
 
 } // namespace
@@ -144,6 +218,10 @@ QString safeMemberName(const QString& storedName) {
 void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
                        const QString& password) {
     ensureUtf8Names();
+    // The user hears of the archive they chose, never of the temporary file beside it.
+    const auto failure = [&](int error) {
+        return fileFailureText(QStringLiteral("无法创建压缩包"), path, error);
+    };
     const QString temporary = path + QStringLiteral(".part");
     QFile::remove(temporary);
     WriteArchive a(archive_write_new(), archive_write_free);
@@ -155,16 +233,18 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
             ARCHIVE_OK ||
         archive_write_set_passphrase(a.get(), pass.constData()) != ARCHIVE_OK ||
         archive_write_open_filename(a.get(), target.constData()) != ARCHIVE_OK)
-        throw ArchiveError(QStringLiteral("无法创建压缩包：%1").arg(libarchiveText(a.get())));
-    const auto fail = [&](const QString& why) {
+        throw ArchiveError(failure(systemError(a.get())));
+    const auto abandon = [&](const QString& text) {
         a.reset();
         QFile::remove(temporary);
-        throw ArchiveError(QStringLiteral("无法创建压缩包：%1").arg(why));
+        throw ArchiveError(text);
     };
     for (const ArchiveMember& member : members) {
         QFile source(member.sourcePath);
         if (!source.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("无法读取文件“%1”").arg(member.sourcePath));
+            abandon(QStringLiteral("无法创建压缩包“%1”：要打包的文件“%2”读不出来（%3）")
+                        .arg(QDir::toNativeSeparators(path),
+                             QFileInfo(member.sourcePath).fileName(), fileFailureCause(errno)));
         Entry entry(archive_entry_new(), archive_entry_free);
         archive_entry_set_pathname_utf8(entry.get(), member.storedName.toUtf8().constData());
         archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -173,24 +253,23 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
         archive_entry_set_mtime(entry.get(), QFileInfo(source).lastModified().toSecsSinceEpoch(),
                                 0);
         if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK)
-            fail(libarchiveText(a.get()));
+            abandon(failure(systemError(a.get())));
         QByteArray block(1 << 16, Qt::Uninitialized);
         for (qint64 got; (got = source.read(block.data(), block.size())) > 0;)
             if (archive_write_data(a.get(), block.constData(), size_t(got)) != got)
-                fail(libarchiveText(a.get()));
+                abandon(failure(systemError(a.get())));
         if (archive_write_finish_entry(a.get()) != ARCHIVE_OK)
-            fail(libarchiveText(a.get()));
+            abandon(failure(systemError(a.get())));
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
-        fail(libarchiveText(a.get()));
+        abandon(failure(systemError(a.get())));
     a.reset();
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(target.toStdString()),
                             std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
     if (ec) {
         QFile::remove(temporary);
-        throw ArchiveError(
-            QStringLiteral("无法创建压缩包：%1").arg(QString::fromStdString(ec.message())));
+        throw ArchiveError(failure(ec.value()));
     }
 }
 
@@ -198,11 +277,19 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
                                 const ExtractLimits& limits) {
     ensureUtf8Names();
     const QList<DirectoryEntry> directory = protectedDirectory(path, limits);
+    const qint64 declaredTotal = checkDeclaredSizes(path, directory, folder, limits);
+    QHash<QByteArray, qint64> declared;
+    for (const DirectoryEntry& entry : directory) {
+        if (declared.contains(entry.name))
+            throw unreadable(path, QStringLiteral("压缩包中有重名的文件"));
+        declared.insert(entry.name, entry.size);
+    }
+
     QStringList written;
     const auto refuse = [&](const QString& why) {
         for (const QString& name : written)
             QFile::remove(QDir(folder).filePath(name));
-        throw ArchiveError(faulty(why));
+        throw unreadable(path, why);
     };
 
     ReadArchive a(archive_read_new(), archive_read_free);
@@ -211,7 +298,7 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
     if (archive_read_support_format_zip_seekable(a.get()) != ARCHIVE_OK ||
         archive_read_add_passphrase(a.get(), pass.constData()) != ARCHIVE_OK ||
         archive_read_open_filename(a.get(), source.constData(), 1 << 16) != ARCHIVE_OK)
-        refuse(libarchiveText(a.get()));
+        refuse(readCause(a.get()));
 
     QSet<QString> seen;
     qint64 total = 0;
@@ -219,20 +306,38 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
     archive_entry* entry = nullptr;
     for (int r; (r = archive_read_next_header(a.get(), &entry)) != ARCHIVE_EOF;) {
         if (r != ARCHIVE_OK)
-            refuse(libarchiveText(a.get()));
+            refuse(readCause(a.get()));
         if (++members > directory.size())
             refuse(QStringLiteral("目录已损坏"));
+        const char* utf8 = archive_entry_pathname_utf8(entry);
+        const QByteArray storedName(utf8 ? utf8 : "");
+        QString stored = QString::fromUtf8(storedName);
+        if (archive_entry_filetype(entry) == AE_IFDIR) {
+            // A folder added whole brings its own entry; nothing is made for it, but its name
+            // must be as harmless as a file's.
+            while (stored.endsWith(u'/'))
+                stored.chop(1);
+            if (safeMemberName(stored).isEmpty())
+                refuse(QStringLiteral("压缩包中有不可用的文件名"));
+            continue;
+        }
         if (archive_entry_filetype(entry) != AE_IFREG)
-            refuse(QStringLiteral("压缩包中有链接或目录"));
+            refuse(QStringLiteral("压缩包中有链接或设备文件"));
         if (!archive_entry_is_data_encrypted(entry))
             refuse(QStringLiteral("压缩包中有未加密的文件"));
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = safeMemberName(utf8 ? QString::fromUtf8(utf8) : QString());
+        const QString name = safeMemberName(stored);
         if (name.isEmpty())
             refuse(QStringLiteral("压缩包中有不可用的文件名"));
         if (seen.contains(name.toLower()))
             refuse(QStringLiteral("压缩包中有重名的文件"));
         seen.insert(name.toLower());
+        // The size the directory declares for this member; one it does not declare is bounded
+        // by the limit alone.
+        qint64 bound = limits.maxMemberBytes;
+        if (declared.contains(storedName))
+            bound = std::min(bound, declared.value(storedName));
+        else if (archive_entry_size_is_set(entry))
+            bound = std::min<qint64>(bound, archive_entry_size(entry));
 
         QFile out(QDir(folder).filePath(name));
         // NewOnly never follows a link or overwrites a file that is there already.
@@ -243,11 +348,13 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
         QByteArray block(1 << 16, Qt::Uninitialized);
         for (la_ssize_t got; (got = archive_read_data(a.get(), block.data(), block.size())) != 0;) {
             if (got < 0)
-                refuse(libarchiveText(a.get()));
+                refuse(readCause(a.get()));
             size += got;
             total += got;
-            if (size > limits.maxMemberBytes || total > limits.maxTotalBytes)
-                refuse(QStringLiteral("文件“%1”过大").arg(name));
+            if (size > bound || total > declaredTotal)
+                refuse(size > limits.maxMemberBytes
+                           ? QStringLiteral("文件“%1”过大").arg(name)
+                           : QStringLiteral("文件“%1”的大小与压缩包目录所记不符").arg(name));
             if (out.write(block.constData(), got) != got)
                 refuse(QStringLiteral("无法写入文件“%1”").arg(name));
         }

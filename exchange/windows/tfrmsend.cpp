@@ -125,6 +125,10 @@ void TFrmSend::FormCreate() {
     chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // Without sections the hidden fields keep "2006" and "01", and a summary-only export
+    // carries that month.
+    if (names.isEmpty())
+        return;
     const QDate today = platform::now().date();
     edtYear->setEditText(QString::number(today.year()));
     edtMonth->setEditText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));

@@ -185,6 +185,13 @@ private slots:
             << raw({{"QvTemp/zhtj.mdb", m_summary + QByteArray(3 << 20, '\0')},
                     {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
             << faulty;
+        QTest::newRow("declared sizes over the bound") << [&] {
+            const QString path = raw(good(m_goodManifest));
+            testing::declareSize(path, "QvTemp/zhtj.mdb", 1000u << 20);
+            testing::declareSize(path, "QvTemp/" + kA + ".mdb", 1000u << 20);
+            return path;
+        }() << faulty;
+        QTest::newRow("ZipCrypto") << raw(good(m_goodManifest), "zipcrypt") << faulty;
     }
 
     void refused() {
@@ -201,8 +208,72 @@ private slots:
         QCOMPARE(prompt->texts().size(), 1);
         QVERIFY2(prompt->last().startsWith(message), qPrintable(prompt->last()));
         QCOMPARE(office.snapshot(), before);
-        for (const QString& file : testing::filesBelow(office.work.path()))
-            QVERIFY2(file.startsWith("QvTemp/") && file.count(u'/') == 1, qPrintable(file));
+        // Whatever the import extracted is gone again.
+        QCOMPARE(testing::filesBelow(office.work.path()), QStringList());
+    }
+
+    void accepted_data() {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<bool>("inWorkFolder");
+        const QList<RawMember> members = {{"QvTemp/zhtj.mdb", m_summary},
+                                          {"QvTemp/" + kA + ".mdb", m_section},
+                                          {"QvTemp/SetUp.ini", m_goodManifest}};
+        QTest::newRow("AES-128") << raw(members, "aes128") << false;
+        QTest::newRow("folder entry")
+            << raw(QList<RawMember>{{"QvTemp/", {}, RawMember::Folder}} + members) << false;
+        QTest::newRow("inside the working folder") << m_goodArchive << true;
+    }
+
+    void accepted() {
+        QFETCH(QString, archive);
+        QFETCH(bool, inWorkFolder);
+        testing::PromptScope prompt;
+        Station office;
+        QString chosen = archive;
+        if (inWorkFolder) {
+            QDir().mkpath(office.workFolder());
+            chosen = office.workFolder() + "received.zip";
+            QVERIFY(QFile::copy(archive, chosen));
+        }
+        const QByteArray bytes = readFile(chosen);
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, chosen), exchange::ImportEnd::Finished);
+        QCOMPARE(prompt->texts(), QStringList());
+        QCOMPARE(office.rows("Data.dll", "select gcdm from tc_gcdm"), QStringList({kA}));
+        QCOMPARE(office.count(kA + ".mdb", "select count(*) from t_qvclgcb"), 24);
+        // The archive the user chose is never deleted.
+        QCOMPARE(readFile(chosen), bytes);
+    }
+
+    void aWorkingFolderThatCannotBePrepared_data() {
+        QTest::addColumn<QString>("folder"); // below the station's working area; absolute as is
+        QTest::addColumn<bool>("fileInItsPlace");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a file in its place") << "QvTemp/" << true << "路径中有一项不是文件夹";
+        QTest::newRow("no parent folder") << "gone/QvTemp/" << false << "文件或文件夹不存在";
+        // Files that even the superuser cannot delete.
+        QTest::newRow("files that cannot be deleted")
+            << "/proc/self/fdinfo/" << false << "没有读写权限";
+    }
+
+    void aWorkingFolderThatCannotBePrepared() {
+        QFETCH(QString, folder);
+        QFETCH(bool, fileInItsPlace);
+        QFETCH(QString, cause);
+        testing::PromptScope prompt;
+        Station office;
+        exchange::ExchangeContext c = office.context();
+        c.workFolder = folder.startsWith(u'/') ? folder : office.work.filePath(folder);
+        if (fileInItsPlace) {
+            QFile file(c.workFolder.chopped(1));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto before = office.snapshot();
+        QCOMPARE(exchange::runImport(c, m_goodArchive), exchange::ImportEnd::Failed);
+        QCOMPARE(prompt->texts(),
+                 QStringList({QStringLiteral("无法准备数据交换文件夹“%1”：%2，无法完成数据导入!")
+                                  .arg(c.workFolder, cause)}));
+        QCOMPARE(office.snapshot(), before);
     }
 
     // Received task and record rows that would put wrong data into the office's statistics;

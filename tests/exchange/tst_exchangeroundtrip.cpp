@@ -70,6 +70,8 @@ private slots:
     void summaryIntoAnOfficeWithoutOne();
     void aFailingEntryLeavesNothingBehind();
     void defaultArchiveName();
+    void aStopAtAQuestionKeepsTheManifestSoFar_data();
+    void aStopAtAQuestionKeepsTheManifestSoFar();
 };
 
 void TestExchangeRoundTrip::theArchiveHoldsTheMonth() {
@@ -287,6 +289,38 @@ void TestExchangeRoundTrip::defaultArchiveName() {
     QCOMPARE(exchange::defaultArchiveName(c, {{kB, kA}, true, "2006", "05"}), QString());
     QCOMPARE(exchange::defaultArchiveName(c, {{}, true, "2006", "05"}),
              QStringLiteral("综合统计数据"));
+}
+
+void TestExchangeRoundTrip::aStopAtAQuestionKeepsTheManifestSoFar_data() {
+    QTest::addColumn<bool>("firstHasTheMonth"); // else the question comes at the first section
+    QTest::newRow("at the first section") << false;
+    QTest::newRow("at the second section") << true;
+}
+
+void TestExchangeRoundTrip::aStopAtAQuestionKeepsTheManifestSoFar() {
+    QFETCH(bool, firstHasTheMonth);
+    testing::PromptScope prompt;
+    Station station;
+    station.addSection(kA);
+    station.addSection(kB);
+    if (firstHasTheMonth)
+        station.addTask(kA, QDate(2006, 5, 1), 3, 1);
+    prompt->answers.append(false);
+    QTemporaryDir out;
+    QCOMPARE(station.exportMonth({{kA, kB}, false, "2006", "05"}, out.filePath("x.zip")),
+             ExportEnd::Stopped);
+    QVERIFY(!QFileInfo::exists(out.filePath("x.zip")));
+    // The manifest holds the entries made before the stop, and nothing of section "all".
+    const QString file = station.workFolder() + "SetUp.ini";
+    QCOMPARE(QFileInfo::exists(file), firstHasTheMonth);
+    if (!firstHasTheMonth)
+        return;
+    platform::IniFile ini;
+    QVERIFY(ini.load(file));
+    QCOMPARE(ini.value("1", "文件名"), kA);
+    QVERIFY(!ini.contains("2", "文件名"));
+    QVERIFY(!ini.contains("all", "count"));
+    QVERIFY(!ini.contains("all", "date"));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeRoundTrip)

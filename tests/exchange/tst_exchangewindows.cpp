@@ -9,6 +9,7 @@
 #include "exchangefixture.h"
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
+#include "platform/inifile.h"
 #include "scriptedprompt.h"
 
 #include <QCheckBox>
@@ -190,6 +191,24 @@ private slots:
         QVERIFY(send.Label4->isHidden());
         QVERIFY(!office.main->ADOConn.connected());
         QCOMPARE(office.station.count(kA + ".mdb", "select count(*) from t_log"), 1);
+    }
+
+    void withoutSectionsTheMonthKeepsItsDesignValues() {
+        Installation office(0);
+        office.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        TFrmSend send(office.main.get());
+        QCOMPARE(send.edtYear->currentText(), QStringLiteral("2006"));
+        QCOMPARE(send.edtMonth->currentText(), QStringLiteral("01"));
+        QTemporaryDir out;
+        office.prompt->fileAnswers.enqueue(out.filePath("x"));
+        send.ckbzhtj->setChecked(true);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        QCOMPARE(send.result(), int(QDialog::Accepted));
+        platform::IniFile manifest;
+        QVERIFY(manifest.load(office.station.workFolder() + "SetUp.ini"));
+        QCOMPARE(manifest.value("all", "date"), QStringLiteral("2006-01"));
+        QCOMPARE(office.station.rows("zhtj.mdb", "select cznr from t_log"),
+                 QStringList({"上报200601本文件：综合统计数据库"}));
     }
 
     void anErrorHidesTheBusyLabelFirst() {

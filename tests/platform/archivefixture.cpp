@@ -1,6 +1,8 @@
 #include "archivefixture.h"
 
 #include <QDirIterator>
+#include <QFile>
+#include <QtEndian>
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
@@ -44,6 +46,33 @@ void writeRawZip(const QString& path, const QList<RawMember>& members, const QSt
     if (archive_write_close(a) != ARCHIVE_OK)
         qFatal("cannot close the archive: %s", archive_error_string(a));
     archive_write_free(a);
+}
+
+void declareSize(const QString& path, const QString& storedName, quint32 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        qFatal("cannot open %s", qPrintable(path));
+    QByteArray zip = f.readAll();
+    const auto at = [&](qsizetype offset) { return zip.data() + offset; };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    const int count = qFromLittleEndian<quint16>(at(end + 10));
+    qsizetype entry = qFromLittleEndian<quint32>(at(end + 16));
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        const int nameLength = qFromLittleEndian<quint16>(at(entry + 28));
+        const int rest = nameLength + qFromLittleEndian<quint16>(at(entry + 30)) +
+                         qFromLittleEndian<quint16>(at(entry + 32));
+        if (QByteArray(at(entry + 46), nameLength) == storedName.toUtf8()) {
+            qToLittleEndian<quint32>(size, at(entry + 24));
+            qToLittleEndian<quint32>(size, at(qFromLittleEndian<quint32>(at(entry + 42)) + 22));
+            found = true;
+        }
+        entry += 46 + rest;
+    }
+    if (!found)
+        qFatal("no member %s in %s", qPrintable(storedName), qPrintable(path));
+    f.seek(0);
+    f.write(zip);
 }
 
 QStringList filesBelow(const QString& folder) {

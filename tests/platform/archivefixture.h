@@ -18,6 +18,11 @@ struct RawMember {
 void writeRawZip(const QString& path, const QList<RawMember>& members, const QString& password,
                  const QString& encryption = QStringLiteral("aes256"));
 
+// Rewrites the uncompressed size that the archive declares for `storedName`, in its local
+// header and in the central directory, and leaves the data as it is: an archive that lies
+// about its sizes.
+void declareSize(const QString& path, const QString& storedName, quint32 size);
+
 // Every regular file below `folder` (relative paths), to show that nothing landed elsewhere.
 QStringList filesBelow(const QString& folder);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,11 +95,73 @@ private slots:
         QCOMPARE(listing.count("AES-256"), 2);
     }
 
+    void accepted_data() {
+        QTest::addColumn<QString>("archive");
+        const QList<RawMember> members = {{"QvTemp/a.mdb", bytes(70000, 9)},
+                                          {"QvTemp/SetUp.ini", "[all]\r\ncount=1\r\n"}};
+        const auto raw = [&](const QString& name, const QList<RawMember>& list,
+                             const QString& encryption) {
+            const QString path = m_dir.filePath(name);
+            testing::writeRawZip(path, list, kPassword, encryption);
+            return path;
+        };
+        // The usual way with a standard tool: the folder added whole, its entry included.
+        const auto sevenZip = [&](const QString& name, const QString& method) {
+            const QString from = m_dir.filePath("7z-" + method);
+            QDir(from).mkpath("QvTemp");
+            for (const RawMember& m : members)
+                writeFile(from + "/" + m.name, m.data);
+            QProcess p;
+            p.setWorkingDirectory(from);
+            p.start(
+                QStandardPaths::findExecutable("7z"),
+                {"a", "-tzip", "-p" + kPassword, "-mem=" + method, m_dir.filePath(name), "QvTemp"});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                qFatal("7z could not write %s", qPrintable(name));
+            return m_dir.filePath(name);
+        };
+        QTest::newRow("AES-128") << raw("aes128.zip", members, "aes128");
+        QTest::newRow("AES-192 by 7z") << sevenZip("aes192.zip", "AES192");
+        QTest::newRow("AES-256 by 7z") << sevenZip("aes256.zip", "AES256");
+        QTest::newRow("folder entries")
+            << raw("folders.zip",
+                   QList<RawMember>{{"QvTemp/", {}, RawMember::Folder},
+                                    {"QvTemp/sub/", {}, RawMember::Folder}} +
+                       members,
+                   "aes256");
+    }
+
+    void accepted() {
+        QFETCH(QString, archive);
+        QTemporaryDir out;
+        QStringList names = platform::extractProtectedZip(archive, kPassword, out.path());
+        names.sort();
+        QCOMPARE(names, QStringList({"SetUp.ini", "a.mdb"}));
+        // Folder entries extract nothing: no folder is made.
+        QCOMPARE(testing::filesBelow(out.path()), names);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(readFile(out.filePath("a.mdb")), bytes(70000, 9));
+    }
+
+    void aFailedWriteNamesTheArchive() {
+        QDir(m_dir.path()).mkpath("src");
+        writeFile(source("a.mdb"), "abc");
+        const QString path = m_dir.filePath("no such folder/a.zip");
+        try {
+            platform::writeProtectedZip(path, {{"QvTemp/a.mdb", source("a.mdb")}}, kPassword);
+            QFAIL("an archive was written into a folder that does not exist");
+        } catch (const ArchiveError& e) {
+            QCOMPARE(e.text(), QStringLiteral("无法创建压缩包“%1”：文件或文件夹不存在").arg(path));
+        }
+    }
+
     void refused_data() {
         QTest::addColumn<QString>("archive");
         QTest::addColumn<int>("maxMembers");
         QTest::addColumn<qint64>("maxMemberBytes");
         QTest::addColumn<QString>("placedLink");
+        QTest::addColumn<qint64>("maxTotalBytes");
+        QTest::addColumn<QString>("reason"); // part of the message, when it matters
 
         const QString good = goodArchive();
         const QByteArray whole = readFile(good);
@@ -113,17 +176,20 @@ private slots:
             return path;
         };
         const qint64 big = qint64(1) << 30;
-        QTest::newRow("wrong password") << goodArchive("other") << 64 << big << "";
+        const qint64 total = qint64(4) << 30;
+        QTest::newRow("wrong password") << goodArchive("other") << 64 << big << "" << total << "";
         QTest::newRow("cut in the middle")
-            << variant("half.zip", whole.left(whole.size() / 2)) << 64 << big << "";
+            << variant("half.zip", whole.left(whole.size() / 2)) << 64 << big << "" << total << "";
         QTest::newRow("cut inside the end record")
-            << variant("tail.zip", whole.left(whole.size() - 10)) << 64 << big << "";
-        QTest::newRow("not a zip") << variant("text.zip", QByteArray(4000, 'x')) << 64 << big << "";
-        QTest::newRow("empty file") << variant("empty.zip", {}) << 64 << big << "";
+            << variant("tail.zip", whole.left(whole.size() - 10)) << 64 << big << "" << total << "";
+        QTest::newRow("not a zip")
+            << variant("text.zip", QByteArray(4000, 'x')) << 64 << big << "" << total << "";
+        QTest::newRow("empty file") << variant("empty.zip", {}) << 64 << big << "" << total << "";
         QTest::newRow("unencrypted")
-            << raw("plain.zip", {{"QvTemp/SetUp.ini", "x"}}, "") << 64 << big << "";
+            << raw("plain.zip", {{"QvTemp/SetUp.ini", "x"}}, "") << 64 << big << "" << total << "";
         QTest::newRow("old zip encryption")
-            << raw("zipcrypt.zip", {{"QvTemp/SetUp.ini", "x"}}, "zipcrypt") << 64 << big << "";
+            << raw("zipcrypt.zip", {{"QvTemp/SetUp.ini", "x"}}, "zipcrypt") << 64 << big << ""
+            << total << "";
         QTest::newRow("one member added unencrypted") << [&] {
             // A protected archive that someone without the password added a member to.
             const QString path = m_dir.filePath("mixed.zip");
@@ -135,24 +201,60 @@ private slots:
             if (!p.waitForFinished(60000) || p.exitCode() != 0)
                 qFatal("7z could not add a member");
             return path;
-        }() << 64 << big << "";
+        }() << 64 << big << "" << total << "";
         QTest::newRow("symlink member")
             << raw("link.zip", {{"QvTemp/x.mdb", "/etc/passwd", RawMember::Link}}) << 64 << big
-            << "";
-        QTest::newRow("folder member")
-            << raw("folder.zip", {{"QvTemp/sub/", {}, RawMember::Folder}}) << 64 << big << "";
-        QTest::newRow("climbing name") << raw("up.zip", {{"../x.mdb", "x"}}) << 64 << big << "";
-        QTest::newRow("absolute name") << raw("abs.zip", {{"/abs/x.mdb", "x"}}) << 64 << big << "";
+            << "" << total << "";
+        QTest::newRow("climbing name")
+            << raw("up.zip", {{"../x.mdb", "x"}}) << 64 << big << "" << total << "";
+        QTest::newRow("absolute name")
+            << raw("abs.zip", {{"/abs/x.mdb", "x"}}) << 64 << big << "" << total << "";
         QTest::newRow("climbing later")
-            << raw("later.zip", {{"a/../../x", "x"}}) << 64 << big << "";
+            << raw("later.zip", {{"a/../../x", "x"}}) << 64 << big << "" << total << "";
         QTest::newRow("names equal but for case")
-            << raw("case.zip", {{"QvTemp/a.mdb", "1"}, {"QvTemp/A.MDB", "2"}}) << 64 << big << "";
-        QTest::newRow("too many members")
-            << raw("many.zip", {{"1", "1"}, {"2", "2"}, {"3", "3"}}) << 2 << big << "";
-        QTest::newRow("member too large")
-            << raw("large.zip", {{"QvTemp/x.mdb", bytes(100000, 5)}}) << 64 << qint64(50000) << "";
+            << raw("case.zip", {{"QvTemp/a.mdb", "1"}, {"QvTemp/A.MDB", "2"}}) << 64 << big << ""
+            << total << "";
+        QTest::newRow("too many members") << raw("many.zip", {{"1", "1"}, {"2", "2"}, {"3", "3"}})
+                                          << 2 << big << "" << total << "";
+        QTest::newRow("member too large") << raw("large.zip", {{"QvTemp/x.mdb", bytes(100000, 5)}})
+                                          << 64 << qint64(50000) << "" << total << "";
         QTest::newRow("link waiting in the folder")
-            << raw("aimed.zip", {{"QvTemp/x.mdb", "x"}}) << 64 << big << "x.mdb";
+            << raw("aimed.zip", {{"QvTemp/x.mdb", "x"}}) << 64 << big << "x.mdb" << total << "";
+        // AES-128 is read, and still checked as strictly as AES-256.
+        const QString aes128 = m_dir.filePath("aes128-other.zip");
+        testing::writeRawZip(aes128, {{"QvTemp/x.mdb", bytes(5000, 4)}}, "other", "aes128");
+        QTest::newRow("AES-128 with another password") << aes128 << 64 << big << "" << total << "";
+        const QString changed =
+            raw("aes128-changed.zip", {{"QvTemp/x.mdb", bytes(5000, 4)}}, "aes128");
+        QByteArray content = readFile(changed);
+        content[content.indexOf("x.mdb") + 500] ^= 1; // inside the encrypted data
+        QTest::newRow("AES-128 with a changed byte")
+            << variant("aes128-changed.zip", content) << 64 << big << "" << total << "";
+        QTest::newRow("folder climbing out")
+            << raw("upfolder.zip", {{"../", {}, RawMember::Folder}}) << 64 << big << "" << total
+            << "";
+        QTest::newRow("absolute folder") << raw("absfolder.zip", {{"/abs/", {}, RawMember::Folder}})
+                                         << 64 << big << "" << total << "";
+        // Sizes are checked against what the directory declares before a byte is written, and
+        // a member stops as soon as it passes its declared size.
+        const auto lying = [&](const QString& name, const QList<RawMember>& members,
+                               quint32 declared) {
+            const QString path = raw(name, members);
+            for (const RawMember& m : members)
+                testing::declareSize(path, m.name, declared);
+            return path;
+        };
+        QTest::newRow("declared size over the bound")
+            << lying("declared.zip", {{"QvTemp/a.mdb", bytes(1000, 1)}}, 0x7fffffff) << 64 << big
+            << "" << total << "过大";
+        QTest::newRow("declared total over the bound")
+            << lying("total.zip",
+                     {{"QvTemp/a.mdb", bytes(1000, 1)}, {"QvTemp/b.mdb", bytes(1000, 2)}},
+                     600u << 20)
+            << 64 << big << "" << big << "过大";
+        QTest::newRow("more bytes than declared")
+            << lying("more.zip", {{"QvTemp/a.mdb", QByteArray(3 << 20, '\0')}}, 1000) << 64 << big
+            << "" << total << "大小";
     }
 
     void refused() {
@@ -160,6 +262,8 @@ private slots:
         QFETCH(int, maxMembers);
         QFETCH(qint64, maxMemberBytes);
         QFETCH(QString, placedLink);
+        QFETCH(qint64, maxTotalBytes);
+        QFETCH(QString, reason);
         QTemporaryDir root;
         QDir(root.path()).mkpath("work");
         const QString work = root.filePath("work");
@@ -168,8 +272,20 @@ private slots:
         platform::ExtractLimits limits;
         limits.maxMembers = maxMembers;
         limits.maxMemberBytes = maxMemberBytes;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError,
-                                 platform::extractProtectedZip(archive, kPassword, work, limits));
+        limits.maxTotalBytes = maxTotalBytes;
+        QString message;
+        try {
+            platform::extractProtectedZip(archive, kPassword, work, limits);
+        } catch (const ArchiveError& e) {
+            message = e.text();
+        }
+        QVERIFY2(!message.isEmpty(), "the archive was not refused");
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        // In Chinese, naming the archive: no library text in another language.
+        QVERIFY2(message.contains("“" + archive + "”"), qPrintable(message));
+        static const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QVERIFY2(!QString(message).remove(quoted).contains(latin), qPrintable(message));
         QCOMPARE(testing::filesBelow(root.path()),
                  placedLink.isEmpty() ? QStringList() : QStringList({"work/" + placedLink}));
         QVERIFY(!QFile::exists(root.filePath("outside")));
