@@ -187,6 +187,9 @@ qint64 checkDeclaredSizes(const QString& path, const QList<DirectoryEntry>& dire
         if (total > limits.maxTotalBytes)
             throw unreadable(path, QStringLiteral("文件总量过大"));
     }
+    if (total > limits.expansionFloorBytes &&
+        total / limits.maxExpansion > QFileInfo(path).size())
+        throw unreadable(path, QStringLiteral("解压后的大小与压缩包不相称"));
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable())
         throw unreadable(path, QStringLiteral("数据交换文件夹所在的磁盘空间不足"));

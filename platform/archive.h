@@ -30,8 +30,13 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
 
 struct ExtractLimits {
     int maxMembers = 1000;
-    qint64 maxMemberBytes = qint64(1) << 30;
-    qint64 maxTotalBytes = qint64(4) << 30;
+    // A busy section's month is under 20 MB unpacked; the bounds leave ample room above it.
+    qint64 maxMemberBytes = qint64(256) << 20;
+    qint64 maxTotalBytes = qint64(1) << 30;
+    // Section databases pack about sixfold; an archive that unpacks to more than this many
+    // times its own size is a bomb, once what it unpacks passes the floor.
+    qint64 maxExpansion = 100;
+    qint64 expansionFloorBytes = qint64(64) << 20;
 };
 
 // Extracts every member into `folder` under its last name component and returns those names.
