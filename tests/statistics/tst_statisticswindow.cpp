@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -107,6 +108,8 @@ private slots:
     void kindChoiceShowsAndClearsItsPanel();
     void periodChoiceSwitchesTheLists();
     void showLastCheckBoxSwitchesTheCaption();
+    void choiceAreaKeepsItsPlaceWithEitherCaption_data();
+    void choiceAreaKeepsItsPlaceWithEitherCaption();
     void closingDisconnectsTheSection();
     void hiddenHostRunsRoutinesAndPlans();
     void gridsShowWholeCaptionsAndValues_data();
@@ -535,6 +538,37 @@ void TstStatisticsWindow::showLastCheckBoxSwitchesTheCaption() {
     QCOMPARE(f.w->bbtnTJ->text(), QStringLiteral("显示上次统计结果"));
     QTest::keyClick(f.w->ckbLast, Qt::Key_Space);
     QCOMPARE(f.w->bbtnTJ->text(), QStringLiteral("开始统计"));
+}
+
+void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("design screen") << QSize(1024, 768);
+    QTest::newRow("wide screen") << QSize(1600, 1000);
+}
+
+void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption() {
+    QFETCH(QSize, screen);
+    platform::setScreenSizeOverride(screen);
+    struct Restore {
+        ~Restore() { platform::setScreenSizeOverride({}); }
+    } restore;
+    Fixture f;
+    const auto places = [&f] {
+        QCoreApplication::processEvents();
+        QList<QRect> out;
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 f.w->bbtnTJ, f.w->ckbLast, f.w->bbtnCancel, f.w->edtYear, f.w->cbMonth,
+                 f.w->rbavg, f.w->rbavgSDCXCD})
+            out << QRect(c->mapTo(f.w, QPoint()), c->size());
+        return out;
+    };
+    const QList<QRect> before = places();
+    QTest::mouseClick(f.w->ckbLast, Qt::LeftButton);
+
+    QCOMPARE(f.w->bbtnTJ->text(), QStringLiteral("显示上次统计结果"));
+    QCOMPARE(places(), before);
+    // The longer caption fits its button.
+    QVERIFY(f.w->bbtnTJ->width() >= f.w->bbtnTJ->sizeHint().width());
 }
 
 void TstStatisticsWindow::closingDisconnectsTheSection() {
