@@ -90,7 +90,8 @@ void TFrmTjbb::FormShow() {
 }
 
 void TFrmTjbb::bbtnReportClick() {
-    if (!reports::validReportYear(cbReportYear->currentText())) {
+    const QString year = reports::reportYear(cbReportYear->currentText());
+    if (year.isEmpty()) {
         platform::prompt().information(reports::kBadYearMessage);
         return;
     }
@@ -104,7 +105,7 @@ void TFrmTjbb::bbtnReportClick() {
         platform::prompt().information(QStringLiteral("有其他报表正在生成中，请稍候！"));
         return;
     }
-    m_mode->report(*this);
+    m_mode->report(*this, year);
 }
 
 void TFrmTjbb::BitBtn1Click() {
