@@ -3,6 +3,7 @@
 #include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "platform/windows/typedcombobox.h"
 #include "reports/reportoutput.h"
 #include "reports/windows/tfrmprintinfo.h"
 
@@ -27,8 +28,7 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
 
     cbReportYear = new QComboBox(this);
     cbReportYear->setObjectName(QStringLiteral("cbReportYear"));
-    cbReportYear->setEditable(true);
-    cbReportYear->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedComboBox(cbReportYear);
     Label8 = new QLabel(QStringLiteral("年"), this);
     Label8->setObjectName(QStringLiteral("Label8"));
     cbReportMonth = new QComboBox(this);

@@ -87,6 +87,8 @@ private slots:
     void annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType();
     void annexModeWithoutTasksRefusesUntilAYearIsTyped();
     void yearIsTheNumberRead_data();
+    void typedYearIsNotCompleted_data();
+    void typedYearIsNotCompleted();
     void yearIsTheNumberRead();
     void openerByMode();
 };
@@ -425,6 +427,27 @@ void TestReportDialog::yearIsTheNumberRead() {
         book.selectSheet(reports::summaryTitles()[0]);
         QCOMPARE(book.cell(12, QStringLiteral("E")), QVariant(1.0));
     }
+}
+
+void TestReportDialog::typedYearIsNotCompleted_data() {
+    QTest::addColumn<int>("tag");
+    QTest::newRow("annex") << 1;
+    QTest::newRow("summary") << 2;
+}
+
+// A typed "2" stays "2" and is refused; the list never completes it to a year of its own.
+void TestReportDialog::typedYearIsNotCompleted() {
+    QFETCH(int, tag);
+    Fixture f(true, tag);
+    QApplication::setActiveWindow(f.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog));
+    f.dialog->cbReportYear->setEditText(QString());
+    f.dialog->cbReportYear->setFocus();
+    QTest::keyClicks(f.dialog->cbReportYear, QStringLiteral("2"));
+    QCOMPARE(f.dialog->cbReportYear->currentText(), QStringLiteral("2"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList{"您填写的年份不对"});
+    QCOMPARE(f.fileDialogs(), 0);
 }
 
 void TestReportDialog::openerByMode() {
