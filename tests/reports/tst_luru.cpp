@@ -190,12 +190,12 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
                                                << "您数量填写有误，请重新填写"
                                                << "edtnjftrje";
     // A count the stored double cannot keep exactly: infinite, or beyond 15 digits.
-    QTest::newRow("400 nines of workload") << 1 << int(F::gcrysl) << QString(400, u'9')
-                                           << "您数量填写有误，请重新填写"
-                                           << "edtgcrysl";
-    QTest::newRow("400 nines of funds") << 1 << int(F::njftrje) << QString(400, u'9')
-                                        << "您数量填写有误，请重新填写"
-                                        << "edtnjftrje";
+    QTest::newRow("400 nines of workload")
+        << 1 << int(F::gcrysl) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtgcrysl";
+    QTest::newRow("400 nines of funds")
+        << 1 << int(F::njftrje) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtnjftrje";
     QTest::newRow("16 digits of equipment") << 1 << int(F::gcjlsbsl) << "1234567890123456"
                                             << "您数量填写有误，请重新填写"
                                             << "edtgcjlsbsl";
@@ -203,9 +203,9 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
         << 1 << int(F::njftrje) << "123456789012.3456"
         << "您数量填写有误，请重新填写"
         << "edtnjftrje";
-    QTest::newRow("400 nines on the coast") << 1 << int(F::lxsyh) << QString(400, u'9')
-                                            << "您数量填写有误，请重新填写"
-                                            << "edtlxsyh";
+    QTest::newRow("400 nines on the coast")
+        << 1 << int(F::lxsyh) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtlxsyh";
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
         << "edttbdw";

@@ -416,8 +416,8 @@ void TstRunPlan::failedRunLeavesItsStoredResults_data() {
 
     QTest::newRow("whole day, months of a year")
         << Kind::AvgCX << Mode::MonthsOfYear << "YearMonth like '2024%' and sddm = 0";
-    QTest::newRow("per slot, month") << Kind::AvgSDCX << Mode::Month
-                                     << "YearMonth = '2024-05' and sddm <> 0";
+    QTest::newRow("per slot, month")
+        << Kind::AvgSDCX << Mode::Month << "YearMonth = '2024-05' and sddm <> 0";
 }
 
 void TstRunPlan::failedRunLeavesItsStoredResults() {

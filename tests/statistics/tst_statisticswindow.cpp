@@ -86,6 +86,22 @@ struct Fixture {
     }
 };
 
+// Windows made while it lives adapt to the given screen size.
+struct ScreenOverride {
+    explicit ScreenOverride(const QSize& screen) { platform::setScreenSizeOverride(screen); }
+    ~ScreenOverride() { platform::setScreenSizeOverride({}); }
+    ScreenOverride(const ScreenOverride&) = delete;
+    ScreenOverride& operator=(const ScreenOverride&) = delete;
+};
+
+// The screens a layout is tried on: the design screen, and larger fonts.
+void screenRows() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("design screen") << QSize(1024, 768);
+    QTest::newRow("wide screen") << QSize(1600, 1000);
+    QTest::newRow("tall screen") << QSize(1280, 1024);
+}
+
 } // namespace
 
 class TstStatisticsWindow : public QObject {
@@ -541,24 +557,19 @@ void TstStatisticsWindow::showLastCheckBoxSwitchesTheCaption() {
 }
 
 void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption_data() {
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("design screen") << QSize(1024, 768);
-    QTest::newRow("wide screen") << QSize(1600, 1000);
+    screenRows();
 }
 
 void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption() {
     QFETCH(QSize, screen);
-    platform::setScreenSizeOverride(screen);
-    struct Restore {
-        ~Restore() { platform::setScreenSizeOverride({}); }
-    } restore;
+    const ScreenOverride laidOutFor(screen);
     Fixture f;
     const auto places = [&f] {
         QCoreApplication::processEvents();
         QList<QRect> out;
         for (QWidget* c : std::initializer_list<QWidget*>{
-                 f.w->bbtnTJ, f.w->ckbLast, f.w->bbtnCancel, f.w->edtYear, f.w->cbMonth,
-                 f.w->rbavg, f.w->rbavgSDCXCD})
+                 f.w->bbtnTJ, f.w->ckbLast, f.w->bbtnCancel, f.w->edtYear, f.w->cbMonth, f.w->rbavg,
+                 f.w->rbavgSDCXCD})
             out << QRect(c->mapTo(f.w, QPoint()), c->size());
         return out;
     };
@@ -605,20 +616,14 @@ void TstStatisticsWindow::hiddenHostRunsRoutinesAndPlans() {
 }
 
 void TstStatisticsWindow::gridsShowWholeCaptionsAndValues_data() {
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("design screen") << QSize(1024, 768);
-    QTest::newRow("wide screen") << QSize(1600, 1000);
-    QTest::newRow("tall screen") << QSize(1280, 1024);
+    screenRows();
 }
 
 // The fonts grow with the screen; the grid columns and rows must grow with them, or the
 // captions and the shares are cut off.
 void TstStatisticsWindow::gridsShowWholeCaptionsAndValues() {
     QFETCH(QSize, screen);
-    platform::setScreenSizeOverride(screen);
-    struct Restore {
-        ~Restore() { platform::setScreenSizeOverride({}); }
-    } restore;
+    const ScreenOverride laidOutFor(screen);
     Fixture f;
     f.w->edtYear->setCurrentIndex(1);
     f.choose(QStringLiteral("rbavgCX"), QStringLiteral("month"));
