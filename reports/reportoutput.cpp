@@ -20,10 +20,10 @@ QString outputName(MonthReport report, const QString& reportMonth) {
                                                        : QStringLiteral("综合报表1—3.xlsx"));
 }
 
-bool validReportYear(const QString& text) {
+QString reportYear(const QString& text) {
     bool ok = false;
     const int year = text.trimmed().toInt(&ok);
-    return ok && year >= 2000 && year <= 3000;
+    return ok && year >= 2000 && year <= 3000 ? QString::number(year) : QString();
 }
 
 void saveReplacing(platform::Workbook& book, const QString& path) {

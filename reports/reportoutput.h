@@ -15,8 +15,9 @@ QString templateName(MonthReport report);
 // Report month + the fixed name of the report.
 QString outputName(MonthReport report, const QString& reportMonth);
 
-// A year typed as a whole number from 2000 to 3000.
-bool validReportYear(const QString& text);
+// A year typed as a whole number from 2000 to 3000, as the number read: "02007" and "+2007"
+// give "2007", which the run then uses everywhere. Empty when the year is refused.
+QString reportYear(const QString& text);
 inline const QString kBadYearMessage = QStringLiteral("您填写的年份不对");
 inline const QString kIncompleteDateMessage = QStringLiteral("统计日期填写不完整");
 

@@ -5,6 +5,8 @@
 #include "platform/textencoding.h"
 
 #include <QLocale>
+#include <cmath>
+#include <limits>
 
 namespace reports {
 
@@ -37,6 +39,31 @@ bool isDecimal(const QString& s) {
     return digit;
 }
 
+// A count the stored double keeps exactly: at most 15 significant digits, the digits a double
+// always gives back, and a finite value that does not vanish. Else the row would store
+// infinity or another number than the one typed.
+bool keptExactly(const QString& s) {
+    constexpr int kExactDigits = 15;
+    qsizetype first = -1, last = -1, position = 0;
+    for (QChar c : s) {
+        if (c == u'.')
+            continue;
+        if (c != u'0') {
+            if (first < 0)
+                first = position;
+            last = position;
+        }
+        ++position;
+    }
+    if (first < 0)
+        return true; // zero
+    if (last - first + 1 > kExactDigits)
+        return false;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(s, &ok);
+    return ok && std::isfinite(value) && value >= std::numeric_limits<double>::min();
+}
+
 // Compares two digit strings as whole numbers, of any length.
 bool greaterThan(const QString& a, const QString& b) {
     const auto strip = [](const QString& s) {
@@ -65,7 +92,7 @@ std::optional<SurveyRefusal> checkGroup(const Trimmed& t, F coast, F inland, F g
         if (t[f].isEmpty())
             return SurveyRefusal{kNoCount, f};
     for (F f : {coast, inland, gradeIV})
-        if (!allDigits(t[f]))
+        if (!allDigits(t[f]) || !keptExactly(t[f]))
             return SurveyRefusal{kBadCount, f};
     if (greaterThan(t[gradeIV], t[inland]))
         return SurveyRefusal{kBadCount, gradeIV};
@@ -118,9 +145,9 @@ std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind 
         if (t[f].isEmpty())
             return SurveyRefusal{kNoCount, f};
     for (F f : {F::gcrysl, F::gcjlsbsl})
-        if (!allDigits(t[f]))
+        if (!allDigits(t[f]) || !keptExactly(t[f]))
             return SurveyRefusal{kBadCount, f};
-    if (!isDecimal(t[F::njftrje]))
+    if (!isDecimal(t[F::njftrje]) || !keptExactly(t[F::njftrje]))
         return SurveyRefusal{kBadCount, F::njftrje};
 
     const struct {

@@ -78,7 +78,8 @@ struct SurveyRefusal {
 
 // Checks the typed row of `kind`; nullopt when it may be stored. Text that got past the key
 // filters (pasted letters, a second decimal point) is refused here, so that nothing of it
-// reaches the database.
+// reaches the database; so is a count that its double column cannot keep exactly (more than
+// 15 significant digits, or too large to be finite).
 std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind kind);
 
 // The row to store from a form that passed checkSurveyForm: `ifYS` set, as for a row keyed on

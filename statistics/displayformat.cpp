@@ -1,19 +1,49 @@
 // Number display patterns of the statistics window.
 #include "statistics/displayformat.h"
 
+#include <QLocale>
+#include <cmath>
+
 namespace statistics {
 
 QString formatFloat(double value, int maxDecimals) {
-    // Qt rounds the exact binary value, an exact half away from zero (0.125 -> 0.13).
-    QString text = QString::number(value, 'f', maxDecimals);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // The shortest decimal form that reads back as the value: the three-decimal result the
+    // engine stored (0.145), not the binary double beside it (0.14499999...). Its decimal
+    // half rounds away from zero.
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0 && text.size() - point - 1 > maxDecimals) {
+        const bool up = text[point + maxDecimals + 1] >= u'5';
+        text.truncate(point + maxDecimals + 1);
+        if (up) {
+            qsizetype i = text.size() - 1;
+            for (; i >= 0; --i) {
+                if (text[i] == u'.')
+                    continue;
+                if (text[i] != u'9') {
+                    text[i] = QChar(text[i].unicode() + 1);
+                    break;
+                }
+                text[i] = u'0';
+            }
+            if (i < 0)
+                text.prepend(u'1');
+        }
+    }
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
         if (text.endsWith(u'.'))
             text.chop(1);
     }
-    if (text == QStringLiteral("-0"))
-        text = QStringLiteral("0");
+    // A value that rounds to zero shows as 0, never -0.
+    if (negative && text != u"0")
+        text.prepend(u'-');
     return text;
 }
 

@@ -8,7 +8,7 @@
 
 namespace statistics {
 
-// The value rounded half away from zero to `maxDecimals` decimals.
+// The value's shortest decimal form rounded half away from zero to `maxDecimals` decimals.
 QString formatFloat(double value, int maxDecimals);
 
 inline QString gridText(double value) {

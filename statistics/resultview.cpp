@@ -2,6 +2,7 @@
 #include "statistics/resultview.h"
 
 #include "platform/database.h"
+#include "statistics/periodkey.h"
 
 #include <QStringList>
 
@@ -200,8 +201,8 @@ Statement viewStatement(ViewId view, const QString& period, int sectionCxlx, int
         slotShape(view.shape) ? QStringLiteral("t.sddm <> 0") : QStringLiteral("t.sddm = 0");
     QVariantList params;
     if (monthsOfYear(view.shape)) {
-        where += QStringLiteral(" and t.YearMonth like :0");
-        params << period + u'%';
+        where += QStringLiteral(" and t.YearMonth like :0") + kLikeEscape;
+        params << likePrefix(period);
     } else {
         where += QStringLiteral(" and t.YearMonth = :0");
         params << period;

@@ -1,12 +1,15 @@
-// Commit-on-every-exit transaction of a statistics routine.
+// Transaction of a statistics routine or run.
 #include "statistics/routinetransaction.h"
 
 #include "platform/database.h"
 
+#include <exception>
+
 namespace statistics {
 
-RoutineTransaction::RoutineTransaction(platform::DbConnection& connection) : m_db(connection) {
-    // A caller's own transaction is joined, never committed here.
+RoutineTransaction::RoutineTransaction(platform::DbConnection& connection, OnError onError)
+    : m_db(connection), m_onError(onError), m_uncaught(std::uncaught_exceptions()) {
+    // A caller's own transaction is joined, never ended here.
     if (!m_db.inTransaction()) {
         m_db.beginTransaction();
         m_open = true;
@@ -16,6 +19,11 @@ RoutineTransaction::RoutineTransaction(platform::DbConnection& connection) : m_d
 RoutineTransaction::~RoutineTransaction() {
     if (!m_open)
         return;
+    // Left by an error: a run forgets what it wrote, a routine keeps it.
+    if (m_onError == OnError::RollBack && std::uncaught_exceptions() > m_uncaught) {
+        m_db.rollback();
+        return;
+    }
     try {
         m_db.commit();
     } catch (...) {

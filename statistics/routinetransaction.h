@@ -1,6 +1,8 @@
 // Groups the writes of one statistics routine, or of a whole run of routines, into one
-// transaction to spare a commit per statement. It commits on every exit, errors included, so
-// the rows written before an error stay, exactly as if each statement had committed on its own.
+// transaction to spare a commit per statement. A routine's own transaction commits on every
+// exit, errors included, so that a caller without a run sees the rows written before an error
+// stay, exactly as if each statement had committed on its own. A run's transaction is rolled
+// back when an error leaves it, so a failed run keeps the stored results it was to replace.
 #pragma once
 
 namespace platform {
@@ -11,7 +13,9 @@ namespace statistics {
 
 class RoutineTransaction {
 public:
-    explicit RoutineTransaction(platform::DbConnection& connection);
+    enum class OnError { Commit, RollBack };
+    explicit RoutineTransaction(platform::DbConnection& connection,
+                                OnError onError = OnError::Commit);
     ~RoutineTransaction();
     RoutineTransaction(const RoutineTransaction&) = delete;
     RoutineTransaction& operator=(const RoutineTransaction&) = delete;
@@ -21,6 +25,8 @@ public:
 private:
     platform::DbConnection& m_db;
     bool m_open = false;
+    OnError m_onError;
+    int m_uncaught; // exceptions in flight when the transaction began
 };
 
 } // namespace statistics

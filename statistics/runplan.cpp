@@ -105,13 +105,23 @@ Panel choicePanel(Kind kind, Mode mode) {
 }
 
 QString PlanDelete::sql() const {
-    return QStringLiteral("delete from %1 where %2 and YearMonth %3 :0")
+    return QStringLiteral("delete from %1 where %2 and YearMonth %3")
         .arg(table, slotRows ? QStringLiteral("sddm <> 0") : QStringLiteral("sddm = 0"),
-             wholeYear ? QStringLiteral("like") : QStringLiteral("="));
+             wholeYear ? QStringLiteral("like :0") + kLikeEscape : QStringLiteral("= :0"));
 }
 
 QVariantList PlanDelete::params() const {
-    return {wholeYear ? key + u'%' : key};
+    return {wholeYear ? likePrefix(key) : key};
+}
+
+QString periodRefusal(const RunPlan& plan) {
+    bool valid = validPeriodKey(plan.period);
+    for (const PlanStep& step : plan.steps)
+        valid = valid && validPeriodKey(step.key);
+    if (valid)
+        return {};
+    return QStringLiteral("统计时段“%1”格式不对：年份应为四位数字，月份为01至12，不能统计。")
+        .arg(plan.period);
 }
 
 std::vector<int> slotCodes(platform::DbConnection& db) {
@@ -233,12 +243,17 @@ void executePlan(const RunPlan& plan, platform::DbConnection& db, int sectionCxl
 
 void executePlan(const RunPlan& plan, platform::DbConnection& db, StatisticsEngine& engine,
                  const PlanObserver& observer) {
+    const QString refusal = periodRefusal(plan);
+    if (!refusal.isEmpty())
+        throw platform::DbError(refusal);
     // One commit for the whole run: a commit per routine costs more than the routine's reads.
-    const auto run = engine.runTransaction();
+    RoutineTransaction run = engine.runTransaction();
     for (const PlanDelete& d : plan.deletes)
         db.exec(d.sql(), d.params());
-    if (plan.steps.empty())
+    if (plan.steps.empty()) {
+        run.commit();
         return;
+    }
     if (observer.started)
         observer.started(plan.progressMaximum);
     int position = 0;
@@ -256,17 +271,21 @@ void executePlan(const RunPlan& plan, platform::DbConnection& db, StatisticsEngi
         if (step.advance == PlanStep::Advance::After)
             advance();
     }
+    run.commit();
 }
 
 QStringList missingTables(platform::DbConnection& db, const RunPlan& plan) {
     QStringList needed;
     const Breakdown b = plan.view.breakdown;
     needed << tableOf(plan.kind, plan.mode);
+    // A computation reads the tasks and the record view, which reads the records, the
+    // section's length-class set in t_yhxx and the factors of that set.
     if (!plan.showLast)
-        needed << QStringLiteral("t_gcdatetime") << QStringLiteral("t_qvclgcbTJ");
+        needed << QStringLiteral("t_gcdatetime") << QStringLiteral("t_qvclgcbTJ")
+               << QStringLiteral("t_qvclgcb") << QStringLiteral("t_yhxx");
     if (b == Breakdown::ShipType || b == Breakdown::TypeAndClass)
         needed << QStringLiteral("tc_cx");
-    if (b == Breakdown::LengthClass || b == Breakdown::TypeAndClass)
+    if (!plan.showLast || b == Breakdown::LengthClass || b == Breakdown::TypeAndClass)
         needed << QStringLiteral("tc_cbcd");
     if (perSlot(plan.kind))
         needed << QStringLiteral("tc_gcsd");

@@ -5,6 +5,7 @@
 // A plan touches only its kind's table and period, so stored results of other kinds stay.
 #pragma once
 
+#include "statistics/periodkey.h"
 #include "statistics/resultview.h"
 #include "statistics/statisticsengine.h"
 
@@ -120,6 +121,10 @@ struct RunPlan {
     QString noRowsQuestion;
 };
 
+// The refusal of a plan whose period key is malformed (a year list filled from a damaged
+// task date), empty when every key of the plan is well formed.
+QString periodRefusal(const RunPlan& plan);
+
 // The slots of tc_gcsd (sddm <> 0) in sddm order.
 std::vector<int> slotCodes(platform::DbConnection& db);
 
@@ -146,8 +151,9 @@ struct PlanObserver {
 
 // Runs the deletes and the steps of a plan on the section database, with the section's
 // ship-type and length-class sets; the routines also let pending events run through the
-// observer between groups, inserts and share updates. A database error ends the run and
-// passes on; the rows written before stay, as without a transaction.
+// observer between groups, inserts and share updates. A malformed period is refused with a
+// DbError before anything is deleted. A database error ends the run and passes on; the run's
+// transaction is rolled back, so the stored results of the kind and period stay as they were.
 void executePlan(const RunPlan& plan, platform::DbConnection& db, int sectionCxlx, int sectionCdlx,
                  const PlanObserver& observer = {});
 // The same on an engine the host keeps, with the sets, pump and text receiver it has.
@@ -155,7 +161,10 @@ void executePlan(const RunPlan& plan, platform::DbConnection& db, int sectionCxl
 void executePlan(const RunPlan& plan, platform::DbConnection& db, StatisticsEngine& engine,
                  const PlanObserver& observer = {});
 
-// The tables a plan needs that the section database lacks (an old or foreign file).
+// The tables and views a plan reads or writes that the section database lacks (an old,
+// foreign or damaged file), the tables behind the record view included.
 QStringList missingTables(platform::DbConnection& db, const RunPlan& plan);
+inline const QString kMissingTablesMessage =
+    QStringLiteral("断面数据库中缺少统计所需的表：%1，不能统计。");
 
 } // namespace statistics

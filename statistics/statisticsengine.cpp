@@ -4,6 +4,7 @@
 
 #include "observation/taskwindow.h"
 #include "platform/database.h"
+#include "statistics/periodkey.h"
 #include "statistics/taskselect.h"
 
 #include <QStringList>
@@ -79,9 +80,9 @@ std::vector<StatisticsEngine::Task> StatisticsEngine::tasksOf(const Scope& scope
     // A task counts for the period in which it starts. The key may come from the user.
     platform::DbQuery q =
         select(QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate "
-                              "from t_gcdatetime where StartDate like :0 "
-                              "order by StartDate, StartTime"),
-               {scope.key + u'%'});
+                              "from t_gcdatetime where StartDate like :0") +
+                   kLikeEscape + QStringLiteral(" order by StartDate, StartTime"),
+               {likePrefix(scope.key)});
     std::vector<Task> tasks;
     while (q.next())
         tasks.push_back({q.text(0), q.integer(1), q.text(2), q.integer(3), q.integer(4)});

@@ -29,9 +29,11 @@ public:
 
     // A run of routine calls as one transaction: a run driver holds it from its first delete
     // to its last routine, so that the run commits once instead of once per routine (the
-    // routines join it). It commits on every exit, errors included, so the rows written before
-    // an error stay, as they do without it.
-    [[nodiscard]] RoutineTransaction runTransaction() { return RoutineTransaction(m_db); }
+    // routines join it). An error that leaves it rolls it back, deletes included, so a failed
+    // run leaves the stored results of its kind and period as they were.
+    [[nodiscard]] RoutineTransaction runTransaction() {
+        return RoutineTransaction(m_db, RoutineTransaction::OnError::RollBack);
+    }
 
     // Runs pending window events between groups, inserts and share updates.
     void setPendingEvents(std::function<void()> pump) { m_pump = std::move(pump); }

@@ -9,6 +9,7 @@
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
 #include "platform/windows/screenadaptation.h"
+#include "platform/windows/typedcombobox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,13 +31,10 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
                      int width) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedComboBox(box);
     for (int i = from; i <= to; ++i)
         box->addItem(QStringLiteral("%1").arg(i, digits, 10, QLatin1Char('0')));
     box->lineEdit()->setMaxLength(digits);
-    // A typed "1" stays "1" instead of being completed to the first item "10".
-    box->setCompleter(nullptr);
     box->setGeometry(left, 0, width, 22);
     // Only digits and backspace reach the field. The box passes its keys on to its line edit
     // without that edit's filters, so both are filtered.

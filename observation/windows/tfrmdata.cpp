@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "platform/windows/typedcombobox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,9 +30,7 @@ const QList<int> kTaskWidths = {90, 70, 60};
 QComboBox* yearBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
+    platform::makeTypedComboBox(box);
     box->setMinimumContentsLength(6);
     return box;
 }

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "platform/windows/typedcombobox.h"
 #include "reports/surveystore.h"
 
 #include <QComboBox>
@@ -82,8 +83,7 @@ void TFrmLuru::createFields() {
     dbgjtzhtj->setHorizontalHeaderLabels(titles);
 
     edtnf = new QComboBox(this);
-    edtnf->setEditable(true);
-    edtnf->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedComboBox(edtnf);
     edtnf->lineEdit()->setMaxLength(4);
     for (int year = 2005; year <= 2016; ++year)
         edtnf->addItem(QString::number(year));

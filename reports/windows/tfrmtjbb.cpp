@@ -3,6 +3,7 @@
 #include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "platform/windows/typedcombobox.h"
 #include "reports/reportoutput.h"
 #include "reports/windows/tfrmprintinfo.h"
 
@@ -27,8 +28,7 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
 
     cbReportYear = new QComboBox(this);
     cbReportYear->setObjectName(QStringLiteral("cbReportYear"));
-    cbReportYear->setEditable(true);
-    cbReportYear->setInsertPolicy(QComboBox::NoInsert);
+    platform::makeTypedComboBox(cbReportYear);
     Label8 = new QLabel(QStringLiteral("年"), this);
     Label8->setObjectName(QStringLiteral("Label8"));
     cbReportMonth = new QComboBox(this);
@@ -90,7 +90,8 @@ void TFrmTjbb::FormShow() {
 }
 
 void TFrmTjbb::bbtnReportClick() {
-    if (!reports::validReportYear(cbReportYear->currentText())) {
+    const QString year = reports::reportYear(cbReportYear->currentText());
+    if (year.isEmpty()) {
         platform::prompt().information(reports::kBadYearMessage);
         return;
     }
@@ -104,7 +105,7 @@ void TFrmTjbb::bbtnReportClick() {
         platform::prompt().information(QStringLiteral("有其他报表正在生成中，请稍候！"));
         return;
     }
-    m_mode->report(*this);
+    m_mode->report(*this, year);
 }
 
 void TFrmTjbb::BitBtn1Click() {

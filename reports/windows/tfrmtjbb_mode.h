@@ -18,9 +18,10 @@ public:
     virtual void prepare(TFrmTjbb& dialog) = 0;
     // True when the reporting-unit header that the report needs is not set.
     virtual bool headerMissing() { return false; }
-    // Everything after the common checks: the mode's own checks, the run and its end. The
-    // mode holds the dialog's run state while its report is being written.
-    virtual void report(TFrmTjbb& dialog) = 0;
+    // Everything after the common checks: the mode's own checks, the run and its end, for the
+    // year the check read. The mode holds the dialog's run state while its report is being
+    // written.
+    virtual void report(TFrmTjbb& dialog, const QString& year) = 0;
 };
 
 using ReportModeFactory = std::function<std::unique_ptr<ReportMode>()>;

@@ -30,8 +30,7 @@ void MonthReportMode::advance(TFrmTjbb& d, int step) {
     d.pb0->setValue(d.pb0->value() + step);
 }
 
-void MonthReportMode::report(TFrmTjbb& d) {
-    const QString year = d.cbReportYear->currentText().trimmed();
+void MonthReportMode::report(TFrmTjbb& d, const QString& year) {
     const QString month = d.cbReportMonth->currentText().trimmed();
     if (year.isEmpty() || month.isEmpty()) {
         platform::prompt().information(kIncompleteDateMessage);

@@ -19,7 +19,7 @@ namespace reports {
 class MonthReportMode : public ReportMode {
 public:
     ~MonthReportMode() override;
-    void report(TFrmTjbb& dialog) final;
+    void report(TFrmTjbb& dialog, const QString& year) final;
 
 protected:
     explicit MonthReportMode(MonthReport kind);

@@ -64,8 +64,7 @@ bool SurveyReportMode::headerMissing() {
     }
 }
 
-void SurveyReportMode::report(TFrmTjbb& d) {
-    const QString year = d.cbReportYear->currentText().trimmed();
+void SurveyReportMode::report(TFrmTjbb& d, const QString& year) {
     const QString output = chooseReportOutput(surveyTablesName(year));
     if (output.isEmpty())
         return;

@@ -19,7 +19,7 @@ public:
     ~SurveyReportMode() override;
     void prepare(TFrmTjbb& dialog) override;
     bool headerMissing() override;
-    void report(TFrmTjbb& dialog) override;
+    void report(TFrmTjbb& dialog, const QString& year) override;
 
     std::unique_ptr<TFrmLuru> FrmLuru;
 };

@@ -79,6 +79,12 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     createCharts();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
+    // Room for the longer caption at the adapted font, so that ticking 显示上次统计结果 moves
+    // nothing in the choice area.
+    const QString caption = bbtnTJ->text();
+    bbtnTJ->setText(ckbLast->text());
+    bbtnTJ->setMinimumWidth(bbtnTJ->sizeHint().width());
+    bbtnTJ->setText(caption);
 }
 
 TFrmTj::~TFrmTj() = default;

@@ -76,18 +76,23 @@ void TFrmTj::bbtnTJClick() {
     const QString year = mode == Mode::Year ? edtYear1->currentText() : edtYear->currentText();
     const bool last = ckbLast->isChecked();
     try {
-        // Slots are read before anything is deleted, so a section without them loses nothing.
-        const std::vector<int> slotList = !last && statistics::perSlot(kind)
-                                              ? statistics::slotCodes(connection())
-                                              : std::vector<int>{};
-        const statistics::RunPlan plan =
-            statistics::buildRunPlan(kind, mode, year, cbMonth->currentText(), last, slotList);
-        const QStringList missing = statistics::missingTables(connection(), plan);
-        if (!missing.isEmpty()) {
-            platform::prompt().error(QStringLiteral("断面数据库中缺少统计所需的表：%1，不能统计。")
-                                         .arg(missing.join(QStringLiteral("、"))));
+        // The period and the tables are checked before anything is read or deleted.
+        statistics::RunPlan plan =
+            statistics::buildRunPlan(kind, mode, year, cbMonth->currentText(), last, {});
+        const QString refusal = statistics::periodRefusal(plan);
+        if (!refusal.isEmpty()) {
+            platform::prompt().information(refusal);
             return;
         }
+        const QStringList missing = statistics::missingTables(connection(), plan);
+        if (!missing.isEmpty()) {
+            platform::prompt().error(
+                statistics::kMissingTablesMessage.arg(missing.join(QStringLiteral("、"))));
+            return;
+        }
+        if (!last && statistics::perSlot(kind))
+            plan = statistics::buildRunPlan(kind, mode, year, cbMonth->currentText(), last,
+                                            statistics::slotCodes(connection()));
         if (last) {
             if (showLast(plan))
                 bbtnTJClick();

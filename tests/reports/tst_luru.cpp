@@ -98,6 +98,8 @@ private slots:
     void refusalsNameTheFieldAndStoreNothing_data();
     void refusalsNameTheFieldAndStoreNothing();
     void failedSaveKeepsFieldsAndTable();
+    void typedYearIsNotCompleted();
+    void longestExactCountsAreStoredExactly();
     void existingYearAndUnitIsUpdated();
     void enterInTheGridShowsTheRowAndSavesNothing();
     void deleteAsksAndFollowsTheFirstRow();
@@ -187,6 +189,23 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
     QTest::newRow("pasted two decimal points") << 1 << int(F::njftrje) << "1.2.3"
                                                << "您数量填写有误，请重新填写"
                                                << "edtnjftrje";
+    // A count the stored double cannot keep exactly: infinite, or beyond 15 digits.
+    QTest::newRow("400 nines of workload")
+        << 1 << int(F::gcrysl) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtgcrysl";
+    QTest::newRow("400 nines of funds")
+        << 1 << int(F::njftrje) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtnjftrje";
+    QTest::newRow("16 digits of equipment") << 1 << int(F::gcjlsbsl) << "1234567890123456"
+                                            << "您数量填写有误，请重新填写"
+                                            << "edtgcjlsbsl";
+    QTest::newRow("16 digits of funds around the point")
+        << 1 << int(F::njftrje) << "123456789012.3456"
+        << "您数量填写有误，请重新填写"
+        << "edtnjftrje";
+    QTest::newRow("400 nines on the coast")
+        << 1 << int(F::lxsyh) << QString(400, u'9') << "您数量填写有误，请重新填写"
+        << "edtlxsyh";
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
         << "edttbdw";
@@ -229,6 +248,36 @@ void TestLuru::failedSaveKeepsFieldsAndTable() {
     f.w().edttbdw->setText(QStringLiteral("Y"));
     f.w().bbtnSave->click();
     QCOMPARE(f.stored(), (QStringList{"2007 X 7 0 1", "2007 Y 1 1 1"}));
+}
+
+// A typed "2" stays "2" and is refused; the list never completes it to "2005".
+void TestLuru::typedYearIsNotCompleted() {
+    Fixture f(1);
+    f.fill(kGood);
+    f.w().edtnf->setEditText(QString());
+    f.w().edtnf->setFocus();
+    type(f.w().edtnf, QStringLiteral("2"));
+    QCOMPARE(f.w().edtnf->currentText(), QStringLiteral("2"));
+    f.w().bbtnSave->click();
+    QCOMPARE(f.prompt->texts(), QStringList{"年份填写有错，请重新填写"});
+    QCOMPARE(f.stored(), QStringList());
+}
+
+void TestLuru::longestExactCountsAreStoredExactly() {
+    Fixture f(1);
+    QStringList texts = kGood;
+    texts[int(F::gcrysl)] = QStringLiteral("999999999999999");
+    texts[int(F::njftrje)] = QStringLiteral("0012345678901.2340");
+    f.fill(texts);
+    f.w().bbtnSave->click();
+    QCOMPARE(f.prompt->texts(), QStringList());
+    platform::DbQuery q(f.zhtj, QStringLiteral("select gcrysl, njftrje from jtzhtj"));
+    QVERIFY(q.next());
+    QCOMPARE(q.number(0), 999999999999999.0);
+    QCOMPARE(q.number(1), 12345678901.234);
+    f.zhtj.disconnect();
+    QCOMPARE(f.gridColumn(int(F::gcrysl)), QStringList{"999999999999999"});
+    QCOMPARE(f.gridColumn(int(F::njftrje)), QStringList{"12345678901.234"});
 }
 
 void TestLuru::existingYearAndUnitIsUpdated() {

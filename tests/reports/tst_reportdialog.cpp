@@ -86,6 +86,10 @@ private slots:
     void annexModeShows();
     void annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType();
     void annexModeWithoutTasksRefusesUntilAYearIsTyped();
+    void yearIsTheNumberRead_data();
+    void typedYearIsNotCompleted_data();
+    void typedYearIsNotCompleted();
+    void yearIsTheNumberRead();
     void openerByMode();
 };
 
@@ -380,6 +384,70 @@ void TestReportDialog::annexModeWithoutTasksRefusesUntilAYearIsTyped() {
     QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
     QCOMPARE(f.shown(), QStringList{"您填写的年份不对"});
     QCOMPARE(f.newFiles(), QStringList{QStringLiteral("2024-03报表制度附表1—6.xlsx")});
+}
+
+void TestReportDialog::yearIsTheNumberRead_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("output");
+    const QString annex = QStringLiteral("2024-03报表制度附表1—6.xlsx");
+    QTest::newRow("annex, leading zero") << 1 << "02024" << annex;
+    QTest::newRow("annex, sign") << 1 << "+2024" << annex;
+    QTest::newRow("summary, leading zero") << 2 << "02024" << kOutput;
+    QTest::newRow("summary, sign") << 2 << "+2024" << kOutput;
+}
+
+// The year check reads the text as a number; the run, its statistics keys, the sheets and
+// the file name use that number, never the characters typed.
+void TestReportDialog::yearIsTheNumberRead() {
+    QFETCH(int, tag);
+    QFETCH(QString, year);
+    QFETCH(QString, output);
+    Fixture f(true, tag);
+    f.dialog->cbReportYear->setEditText(year);
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(f.newFiles(), QStringList{output});
+
+    platform::DbConnection& db = f.main->ADOConn;
+    db.pointAt(f.folder.file("A.mdb"));
+    platform::DbQuery q(db, "select distinct YearMonth from tj_avgcx");
+    QStringList keys;
+    while (q.next())
+        keys << q.text(0);
+    QCOMPARE(keys, QStringList{"2024-03"});
+
+    platform::Workbook book = platform::Workbook::openTemplate(f.folder.file(output));
+    if (tag == 1) {
+        book.selectSheet(reports::annexTitles()[0]);
+        QCOMPARE(book.cell(2, QStringLiteral("I")), QVariant(QStringLiteral("2024-03")));
+        QCOMPARE(book.cell(10, QStringLiteral("D")), QVariant(1.0));
+    } else {
+        book.selectSheet(reports::summaryTitles()[0]);
+        QCOMPARE(book.cell(12, QStringLiteral("E")), QVariant(1.0));
+    }
+}
+
+void TestReportDialog::typedYearIsNotCompleted_data() {
+    QTest::addColumn<int>("tag");
+    QTest::newRow("annex") << 1;
+    QTest::newRow("summary") << 2;
+}
+
+// A typed "2" stays "2" and is refused; the list never completes it to a year of its own.
+void TestReportDialog::typedYearIsNotCompleted() {
+    QFETCH(int, tag);
+    Fixture f(true, tag);
+    QApplication::setActiveWindow(f.dialog);
+    QVERIFY(QTest::qWaitForWindowActive(f.dialog));
+    f.dialog->cbReportYear->setEditText(QString());
+    f.dialog->cbReportYear->setFocus();
+    QTest::keyClicks(f.dialog->cbReportYear, QStringLiteral("2"));
+    QCOMPARE(f.dialog->cbReportYear->currentText(), QStringLiteral("2"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList{"您填写的年份不对"});
+    QCOMPARE(f.fileDialogs(), 0);
 }
 
 void TestReportDialog::openerByMode() {

@@ -86,6 +86,8 @@ private slots:
     void checksInTheirOrder();
     void headerSetThroughTheEditorLetsTheRunProceed();
     void aYearOfBothKindsIsWrittenAndReadBack();
+    void yearIsTheNumberRead_data();
+    void yearIsTheNumberRead();
     void replaceOnlyWhenTheUserAgrees_data();
     void replaceOnlyWhenTheUserAgrees();
     void runRefusesASecondRunAndClosing();
@@ -224,6 +226,26 @@ void TestSurveyReport::aYearOfBothKindsIsWrittenAndReadBack() {
             QVERIFY2(value.toString() != QStringLiteral("另一年"), qPrintable(address));
         ++i;
     }
+}
+
+void TestSurveyReport::yearIsTheNumberRead_data() {
+    QTest::addColumn<QString>("year");
+    QTest::newRow("leading zero") << "02007";
+    QTest::newRow("sign") << "+2007";
+}
+
+void TestSurveyReport::yearIsTheNumberRead() {
+    QFETCH(QString, year);
+    Fixture f({kHeaderRow, row("2007", "本地甲", false, 1)});
+    f.dialog->cbReportYear->setEditText(year);
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    f.run();
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(f.newFiles(f.folder.path()), QStringList{kOutput});
+    const auto local =
+        testing::sheetValues(testing::readBack(f.folder.file(kOutput)), reports::kSurveyLocalSheet);
+    QCOMPARE(local.at(QStringLiteral("F3")).toString(), QStringLiteral("2007年"));
+    QCOMPARE(local.at(QStringLiteral("A11")).toString(), QStringLiteral("本地甲"));
 }
 
 void TestSurveyReport::replaceOnlyWhenTheUserAgrees_data() {

@@ -96,6 +96,19 @@ void TestSurveyRow::checks_data() {
     QTest::newRow("counts past 32 bits pass")
         << 1 << QStringList{"jxsnh", "99999999999", "jxsnhsjys", "3000000000"} << ""
         << "";
+    // Counts the stored double keeps exactly: 15 significant digits, finite, not vanishing.
+    QTest::newRow("count of 16 digits")
+        << 1 << QStringList{"lxsnh", "1234567890123456"} << badCount << "lxsnh";
+    QTest::newRow("count of 15 digits after zeros")
+        << 1 << QStringList{"lxsyh", "000123456789012345"} << ""
+        << "";
+    QTest::newRow("count beyond any double")
+        << 1 << QStringList{"gcrysl", "1" + QString(400, u'0')} << badCount << "gcrysl";
+    QTest::newRow("funds vanishing")
+        << 1 << QStringList{"njftrje", "0." + QString(400, u'0') + "1"} << badCount << "njftrje";
+    QTest::newRow("funds with trailing zeros")
+        << 1 << QStringList{"njftrje", "1.50000000000000000000"} << ""
+        << "";
     QTest::newRow("pasted letter in a count")
         << 1 << QStringList{"lxsnh", "5a"} << badCount << "lxsnh";
     QTest::newRow("pasted negative count")

@@ -39,7 +39,7 @@ private slots:
     void shares_data();
     void shares();
     void errorKeepsTheRowsWrittenBefore();
-    void runKeepsTheRowsWrittenBeforeAnError();
+    void runErrorLeavesTheStoredResults();
 };
 
 void TstMonthStatistics::averages_data() {
@@ -375,10 +375,12 @@ void TstMonthStatistics::errorKeepsTheRowsWrittenBefore() {
     QCOMPARE(s.count("tj_avgcd"), 0);
 }
 
-void TstMonthStatistics::runKeepsTheRowsWrittenBeforeAnError() {
+void TstMonthStatistics::runErrorLeavesTheStoredResults() {
     StatisticsSection s;
     s.addTask("2025-03-01", 1);
     s.addRecords("2025-03-01", 4, up, 11, 1, 2);
+    s.engine.TjOnMonthCX(march);
+    s.db.exec("update tj_avgcx set avgcx = 42 where cxdm = 11");
     s.db.exec("alter table tj_avgcd rename column percentDowncd to lost");
     try {
         statistics::RoutineTransaction run = s.engine.runTransaction();
@@ -390,14 +392,16 @@ void TstMonthStatistics::runKeepsTheRowsWrittenBeforeAnError() {
     } catch (const platform::DbError&) {
     }
     QVERIFY(!s.db.inTransaction());
-    // Committed, as another connection sees.
+    // Rolled back, deletes included, as another connection sees.
     platform::DbConnection other("other");
     other.pointAt(s.db.file());
     platform::DbQuery q(other, "select (select count(*) from tj_avgcx where sddm = 0), "
+                               "(select avgcx from tj_avgcx where cxdm = 11), "
                                "(select count(*) from tj_avgcd where sddm = 0)");
     QVERIFY(q.next());
     QCOMPARE(q.integer(0), 9);
-    QCOMPARE(q.integer(1), 5);
+    QCOMPARE(q.number(1), 42.0);
+    QCOMPARE(q.integer(2), 0);
 }
 
 QTEST_GUILESS_MAIN(TstMonthStatistics)

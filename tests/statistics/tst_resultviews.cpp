@@ -68,7 +68,18 @@ void TstResultViews::formats_data() {
     QTest::newRow("boxes: two decimals") << 12.3 << 2 << "12.3";
     QTest::newRow("boxes: rounded") << 4.286 << 2 << "4.29";
     QTest::newRow("boxes: exact half away from zero") << 0.125 << 2 << "0.13";
-    QTest::newRow("boxes: a double below the half") << 1.005 << 2 << "1";
+    // Stored values are three-decimal results: their decimal half rounds up, whatever
+    // side of it the nearest double lies on.
+    QTest::newRow("boxes: stored 1.005") << 1.005 << 2 << "1.01";
+    QTest::newRow("boxes: stored 0.145") << 0.145 << 2 << "0.15";
+    QTest::newRow("boxes: stored 0.015") << 0.015 << 2 << "0.02";
+    QTest::newRow("boxes: stored 2.675") << 2.675 << 2 << "2.68";
+    QTest::newRow("boxes: carried into the whole") << 9.995 << 2 << "10";
+    QTest::newRow("boxes: below the half") << 0.144 << 2 << "0.14";
+    QTest::newRow("boxes: negative half") << -0.145 << 2 << "-0.15";
+    QTest::newRow("grid: decimal half") << 1.0005 << 3 << "1.001";
+    QTest::newRow("grid: carried") << 0.9995 << 3 << "1";
+    QTest::newRow("grid: large") << 1e20 << 3 << "100000000000000000000";
     QTest::newRow("boxes: small") << 0.05 << 2 << "0.05";
     QTest::newRow("negative rounding to zero") << -0.0004 << 3 << "0";
     QTest::newRow("negative") << -2.5 << 3 << "-2.5";

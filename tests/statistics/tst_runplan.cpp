@@ -53,6 +53,12 @@ private slots:
     void executionReportsProgressAndPendingEvents();
     void missingTables_data();
     void missingTables();
+    void periodKeys_data();
+    void periodKeys();
+    void malformedPeriodDeletesNothing();
+    void prefixMatchesTakeWildcardsLiterally();
+    void failedRunLeavesItsStoredResults_data();
+    void failedRunLeavesItsStoredResults();
 };
 
 void TstRunPlan::plan_data() {
@@ -66,7 +72,7 @@ void TstRunPlan::plan_data() {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("view");
 
-    const QString y = QStringLiteral(" and YearMonth like :0 2024%");
+    const QString y = QStringLiteral(" and YearMonth like :0 escape '\\' 2024%");
     const QString m = QStringLiteral(" and YearMonth = :0 2024-05");
     const QString a = QStringLiteral(" and YearMonth = :0 2024");
     const auto whole = [](const char* t, const QString& c) {
@@ -307,6 +313,17 @@ void TstRunPlan::missingTables_data() {
         << "drop view t_qvclgcbTJ" << Kind::AvgCX << true << QStringList();
     QTest::newRow("slotList") << "drop table tc_gcsd" << Kind::AvgSD << false
                               << QStringList{"tc_gcsd"};
+    QTest::newRow("slot names, showing only")
+        << "drop table tc_gcsd" << Kind::AvgSDCD << true << QStringList{"tc_gcsd"};
+    // The record view reads the records, the section's length-class set and its factors.
+    QTest::newRow("section information")
+        << "drop table t_yhxx" << Kind::AvgCX << false << QStringList{"t_yhxx"};
+    QTest::newRow("section information, showing only")
+        << "drop table t_yhxx" << Kind::AvgCX << true << QStringList();
+    QTest::newRow("records") << "drop table t_qvclgcb" << Kind::Avg << false
+                             << QStringList{"t_qvclgcb"};
+    QTest::newRow("length classes of an all-ships run")
+        << "drop table tc_cbcd" << Kind::AvgSD << false << QStringList{"tc_cbcd"};
 }
 
 void TstRunPlan::missingTables() {
@@ -321,6 +338,110 @@ void TstRunPlan::missingTables() {
     const statistics::RunPlan p =
         statistics::buildRunPlan(kind, Mode::Month, "2024", "05", showLast, {1});
     QCOMPARE(statistics::missingTables(s.db, p), missing);
+}
+
+void TstRunPlan::periodKeys_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("year") << "2024" << true;
+    QTest::newRow("month") << "2024-05" << true;
+    QTest::newRow("first month") << "2024-01" << true;
+    QTest::newRow("last month") << "2024-12" << true;
+    QTest::newRow("wildcard in the year") << "20_4" << false;
+    QTest::newRow("percent in the year") << "202%" << false;
+    QTest::newRow("wildcard in the month") << "2024-_5" << false;
+    QTest::newRow("month 13") << "2024-13" << false;
+    QTest::newRow("month 00") << "2024-00" << false;
+    QTest::newRow("one-digit month") << "2024-5" << false;
+    QTest::newRow("three digits") << "202" << false;
+    QTest::newRow("five digits") << "20245" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("full-width digits") << "２０２４" << false;
+    QTest::newRow("date") << "2024-05-06" << false;
+}
+
+void TstRunPlan::periodKeys() {
+    QFETCH(QString, key);
+    QFETCH(bool, valid);
+    QCOMPARE(statistics::validPeriodKey(key), valid);
+}
+
+void TstRunPlan::malformedPeriodDeletesNothing() {
+    // A received task dated 20_4-05-06 puts "20_4" into the year list.
+    StatisticsSection s;
+    s.db.exec("insert into t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, tjDate) "
+              "values ('t_qvclgcb', '20_4-05-06', 1, '20_4-05-06', 24, 1)");
+    for (int m = 1; m <= 12; ++m)
+        s.db.exec("insert into tj_avgcx (YearMonth, sddm, cxdm, avgcx) values (:0, 0, 11, 5)",
+                  {QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0'))});
+
+    const statistics::RunPlan p =
+        statistics::buildRunPlan(Kind::AvgCX, Mode::MonthsOfYear, "20_4", "", false, {});
+    QVERIFY(statistics::periodRefusal(p).contains("20_4"));
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, statistics::executePlan(p, s.db, 1, 1));
+    QCOMPARE(s.count("tj_avgcx", "YearMonth like '2024%'"), 12);
+
+    const statistics::RunPlan fine =
+        statistics::buildRunPlan(Kind::AvgCX, Mode::Month, "2024", "05", false, {});
+    QCOMPARE(statistics::periodRefusal(fine), QString());
+}
+
+void TstRunPlan::prefixMatchesTakeWildcardsLiterally() {
+    StatisticsSection s;
+    s.db.exec("insert into tj_avgcx (YearMonth, sddm, cxdm, avgcx) values ('2024-05', 0, 11, 5)");
+    s.db.exec("insert into tj_avgcx (YearMonth, sddm, cxdm, avgcx) values ('20_4-05', 0, 11, 6)");
+    // A delete of the months of "20_4" reaches only the rows stored under that very text.
+    const statistics::PlanDelete d{"tj_avgcx", false, true, "20_4"};
+    s.db.exec(d.sql(), d.params());
+    QCOMPARE(s.count("tj_avgcx", "YearMonth = '2024-05'"), 1);
+    QCOMPARE(s.count("tj_avgcx", "YearMonth = '20_4-05'"), 0);
+
+    s.db.exec("insert into tj_avgcx (YearMonth, sddm, cxdm, avgcx) values ('20_4-06', 0, 11, 6)");
+    for (const QString& period : {QStringLiteral("20_4"), QStringLiteral("202%")}) {
+        const statistics::Statement st = statistics::viewStatement(
+            {statistics::PeriodShape::MonthsOfYear, statistics::Breakdown::ShipType}, period, 1, 1);
+        platform::DbQuery q(s.db, st.sql, st.params);
+        QStringList months;
+        while (q.next())
+            months << q.text("YearMonth");
+        QCOMPARE(months, period == "20_4" ? QStringList{"20_4-06"} : QStringList());
+    }
+}
+
+void TstRunPlan::failedRunLeavesItsStoredResults_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("whole day, months of a year")
+        << Kind::AvgCX << Mode::MonthsOfYear << "YearMonth like '2024%' and sddm = 0";
+    QTest::newRow("per slot, month")
+        << Kind::AvgSDCX << Mode::Month << "YearMonth = '2024-05' and sddm <> 0";
+}
+
+void TstRunPlan::failedRunLeavesItsStoredResults() {
+    QFETCH(Kind, kind);
+    QFETCH(Mode, mode);
+    QFETCH(QString, where);
+
+    StatisticsSection s;
+    s.addTask("2024-05-01", 2);
+    s.addRecords("2024-05-01", 3, QStringLiteral("上水"), 11, 1, 4);
+    const QString month = mode == Mode::Month ? QStringLiteral("05") : QString();
+    const statistics::RunPlan p =
+        statistics::buildRunPlan(kind, mode, "2024", month, false, statistics::slotCodes(s.db));
+    statistics::executePlan(p, s.db, 1, 1);
+    const int stored = s.count("tj_avgcx", where);
+    QVERIFY(stored > 0);
+    s.db.exec("update tj_avgcx set avgcx = 42 where " + where);
+
+    // The inserts fail once the deletes are done: a share column is gone.
+    s.db.exec("alter table tj_avgcx drop column percentUpcx");
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, statistics::executePlan(p, s.db, 1, 1));
+    QCOMPARE(s.count("tj_avgcx", where), stored);
+    QCOMPARE(s.count("tj_avgcx", where + " and avgcx = 42"), stored);
+    QVERIFY(!s.db.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TstRunPlan)

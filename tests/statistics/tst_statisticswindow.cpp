@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -85,6 +86,22 @@ struct Fixture {
     }
 };
 
+// Windows made while it lives adapt to the given screen size.
+struct ScreenOverride {
+    explicit ScreenOverride(const QSize& screen) { platform::setScreenSizeOverride(screen); }
+    ~ScreenOverride() { platform::setScreenSizeOverride({}); }
+    ScreenOverride(const ScreenOverride&) = delete;
+    ScreenOverride& operator=(const ScreenOverride&) = delete;
+};
+
+// The screens a layout is tried on: the design screen, and larger fonts.
+void screenRows() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("design screen") << QSize(1024, 768);
+    QTest::newRow("wide screen") << QSize(1600, 1000);
+    QTest::newRow("tall screen") << QSize(1280, 1024);
+}
+
 } // namespace
 
 class TstStatisticsWindow : public QObject {
@@ -100,10 +117,15 @@ private slots:
     void runInProgressRefusesStartAndClose();
     void missingTableIsToldAndNothingIsDeleted();
     void errorDuringARunLeavesTheWindowUsable();
+    void damagedSectionIsToldAndKeepsItsResults_data();
+    void damagedSectionIsToldAndKeepsItsResults();
+    void malformedTaskYearIsRefusedBeforeAnyDelete();
     void kindChoiceShowsAndClearsItsPanel_data();
     void kindChoiceShowsAndClearsItsPanel();
     void periodChoiceSwitchesTheLists();
     void showLastCheckBoxSwitchesTheCaption();
+    void choiceAreaKeepsItsPlaceWithEitherCaption_data();
+    void choiceAreaKeepsItsPlaceWithEitherCaption();
     void closingDisconnectsTheSection();
     void hiddenHostRunsRoutinesAndPlans();
     void gridsShowWholeCaptionsAndValues_data();
@@ -361,14 +383,20 @@ void TstStatisticsWindow::missingTableIsToldAndNothingIsDeleted() {
 void TstStatisticsWindow::errorDuringARunLeavesTheWindowUsable() {
     Fixture f;
     f.w->edtYear->setCurrentIndex(1);
+    f.choose("rbavgSDCX", "month");
+    f.start();
+    const QString month = QStringLiteral("YearMonth = '2024-05' and sddm <> 0");
+    QCOMPARE(f.s.count("tj_avgcx", month), 24 * 9);
     // The inserts fail after the deletes: the share columns are gone.
     f.s.db.exec("alter table tj_avgcx drop column percentUpcx");
-    f.choose("rbavgSDCX", "month");
     f.start();
     QCOMPARE(f.prompt->texts().size(), 1);
     QVERIFY(f.prompt->last().startsWith(QStringLiteral("统计时数据库出错，统计未完成")));
     QVERIFY(!f.w->runInProgress());
     QVERIFY(f.w->pb0->isHidden());
+    // The results of the previous run stay as they were.
+    QCOMPARE(f.s.count("tj_avgcx", month), 24 * 9);
+    QCOMPARE(f.s.value("tj_avgcx", "avgcx", month + " and sddm = 5 and cxdm = 11"), 4.286);
 
     // A run of another kind works, and the window closes.
     f.prompt->messages.clear();
@@ -378,6 +406,74 @@ void TstStatisticsWindow::errorDuringARunLeavesTheWindowUsable() {
     QCOMPARE(f.rows("dbgtj_avgcd"), 1);
     f.w->close();
     QVERIFY(!f.w->isVisible());
+}
+
+void TstStatisticsWindow::damagedSectionIsToldAndKeepsItsResults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("table");
+
+    // The record view reads the section information.
+    QTest::newRow("section information") << "rbavgCX"
+                                         << "drop table t_yhxx"
+                                         << "t_yhxx";
+    QTest::newRow("slots") << "rbavgSDCX"
+                           << "drop table tc_gcsd"
+                           << "tc_gcsd";
+    QTest::newRow("records") << "rbavgCX"
+                             << "drop table t_qvclgcb"
+                             << "t_qvclgcb";
+}
+
+void TstStatisticsWindow::damagedSectionIsToldAndKeepsItsResults() {
+    QFETCH(QString, kind);
+    QFETCH(QString, damage);
+    QFETCH(QString, table);
+
+    Fixture f;
+    f.w->edtYear->setCurrentIndex(1);
+    f.choose(kind, "month");
+    f.start();
+    const int stored = f.s.count("tj_avgcx", "YearMonth = '2024-05'");
+    QVERIFY(stored > 0);
+    f.s.db.exec(damage);
+    f.start();
+    QCOMPARE(f.prompt->texts().size(), 1);
+    QCOMPARE(f.prompt->last(),
+             QStringLiteral("断面数据库中缺少统计所需的表：%1，不能统计。").arg(table));
+    QCOMPARE(f.s.count("tj_avgcx", "YearMonth = '2024-05'"), stored);
+    QVERIFY(!f.w->runInProgress());
+}
+
+void TstStatisticsWindow::malformedTaskYearIsRefusedBeforeAnyDelete() {
+    Fixture f;
+    f.w->edtYear->setCurrentIndex(1);
+    f.choose("rbavgCX", "months");
+    f.start();
+    QCOMPARE(f.s.count("tj_avgcx", "YearMonth like '2024%' and sddm = 0"), 12 * 9);
+
+    // A hand-edited task date puts "20_4" into the year list of a window opened afterwards.
+    f.s.db.exec("insert into t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, "
+                "tjDate) values ('t_qvclgcb', '20_4-05-06', 1, '20_4-05-06', 24, 1)");
+    TFrmTj other(nullptr, &f.s.db);
+    other.show();
+    const int bad = other.edtYear->findText("20_4");
+    QVERIFY(bad >= 0);
+    other.edtYear->setCurrentIndex(bad);
+    QTest::mouseClick(other.rbavgCX, Qt::LeftButton);
+    other.cbMonth->setCurrentIndex(0);
+    QTest::mouseClick(other.bbtnTJ, Qt::LeftButton);
+    QCOMPARE(f.prompt->texts().size(), 1);
+    QVERIFY(f.prompt->last().contains("20_4"));
+    QVERIFY(!f.prompt->last().startsWith(QStringLiteral("统计时数据库出错")));
+    QCOMPARE(f.s.count("tj_avgcx", "YearMonth like '2024%' and sddm = 0"), 12 * 9);
+    QVERIFY(!other.runInProgress());
+
+    // Shown last, it is refused the same way, without a question.
+    other.ckbLast->setChecked(true);
+    QTest::mouseClick(other.bbtnTJ, Qt::LeftButton);
+    QCOMPARE(f.prompt->texts().size(), 2);
+    QVERIFY(f.prompt->last().contains("20_4"));
 }
 
 void TstStatisticsWindow::kindChoiceShowsAndClearsItsPanel_data() {
@@ -460,6 +556,32 @@ void TstStatisticsWindow::showLastCheckBoxSwitchesTheCaption() {
     QCOMPARE(f.w->bbtnTJ->text(), QStringLiteral("开始统计"));
 }
 
+void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption_data() {
+    screenRows();
+}
+
+void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption() {
+    QFETCH(QSize, screen);
+    const ScreenOverride laidOutFor(screen);
+    Fixture f;
+    const auto places = [&f] {
+        QCoreApplication::processEvents();
+        QList<QRect> out;
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 f.w->bbtnTJ, f.w->ckbLast, f.w->bbtnCancel, f.w->edtYear, f.w->cbMonth, f.w->rbavg,
+                 f.w->rbavgSDCXCD})
+            out << QRect(c->mapTo(f.w, QPoint()), c->size());
+        return out;
+    };
+    const QList<QRect> before = places();
+    QTest::mouseClick(f.w->ckbLast, Qt::LeftButton);
+
+    QCOMPARE(f.w->bbtnTJ->text(), QStringLiteral("显示上次统计结果"));
+    QCOMPARE(places(), before);
+    // The longer caption fits its button.
+    QVERIFY(f.w->bbtnTJ->width() >= f.w->bbtnTJ->sizeHint().width());
+}
+
 void TstStatisticsWindow::closingDisconnectsTheSection() {
     Fixture f;
     QVERIFY(f.s.db.connected());
@@ -494,20 +616,14 @@ void TstStatisticsWindow::hiddenHostRunsRoutinesAndPlans() {
 }
 
 void TstStatisticsWindow::gridsShowWholeCaptionsAndValues_data() {
-    QTest::addColumn<QSize>("screen");
-    QTest::newRow("design screen") << QSize(1024, 768);
-    QTest::newRow("wide screen") << QSize(1600, 1000);
-    QTest::newRow("tall screen") << QSize(1280, 1024);
+    screenRows();
 }
 
 // The fonts grow with the screen; the grid columns and rows must grow with them, or the
 // captions and the shares are cut off.
 void TstStatisticsWindow::gridsShowWholeCaptionsAndValues() {
     QFETCH(QSize, screen);
-    platform::setScreenSizeOverride(screen);
-    struct Restore {
-        ~Restore() { platform::setScreenSizeOverride({}); }
-    } restore;
+    const ScreenOverride laidOutFor(screen);
     Fixture f;
     f.w->edtYear->setCurrentIndex(1);
     f.choose(QStringLiteral("rbavgCX"), QStringLiteral("month"));
