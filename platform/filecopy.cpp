@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,11 +29,45 @@ bool settleDatabaseFile(const QString& file) {
     return rc == SQLITE_OK && !QFileInfo::exists(file + QStringLiteral("-journal"));
 }
 
+QStringList databaseSideFiles(const QString& file) {
+    return {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+            file + QStringLiteral("-shm")};
+}
+
+bool removeDatabaseFile(const QString& file) {
+    bool gone = true;
+    for (const QString& f : QStringList{file} + databaseSideFiles(file))
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            gone = false;
+    return gone;
+}
+
+bool moveFileNoReplace(const QString& from, const QString& to, int& errorNumber) {
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    errorNumber = errno;
+    if (errorNumber != EINVAL && errorNumber != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link never replaces a target either.
+    if (link(a.constData(), b.constData()) != 0) {
+        errorNumber = errno;
+        return false;
+    }
+    unlink(a.constData());
+    return true;
+}
+
 bool copyWholeFile(const QString& source, const QString& target) {
     if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
         return false;
     if (!settleDatabaseFile(source))
         return false;
+    // The target does not exist, so a journal beside it is a leftover of a removed file.
+    for (const QString& f : databaseSideFiles(target))
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            return false;
     if (QFile::copy(source, target))
         return true;
     QFile::remove(target);

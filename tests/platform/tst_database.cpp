@@ -33,6 +33,7 @@ private slots:
     void copyHoldsEveryCommittedRow();
     void copyLeavesOutAnUncommittedTransaction_data();
     void copyLeavesOutAnUncommittedTransaction();
+    void copyClearsAStaleJournalAtItsTarget();
     void locateFindsFirstMatchingRow();
     void driverFailuresSayWhatFailed_data();
     void driverFailuresSayWhatFailed();
@@ -258,6 +259,33 @@ void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
     QVERIFY(!rows.next());
     // The source was rolled back too: its journal is gone.
     QVERIFY(!QFileInfo::exists(source + "-journal"));
+}
+
+// A file removed while its hot journal stayed: a new copy under its name must not have the old
+// file's pages rolled into it.
+void TstDatabase::copyClearsAStaleJournalAtItsTarget() {
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    const QString target = folder.file("a.mdb");
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(target);
+    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+            "insert into t_qvclgcb (gcdm, weather) select 'old', printf('%.2000c', 'x') from n");
+    db.disconnect();
+    killWriterMidTransaction(target);
+    QVERIFY(QFileInfo(target + "-journal").size() > 0);
+    QVERIFY(QFile::remove(target));
+
+    QVERIFY(platform::copyWholeFile(folder.file("Data.dll"), target));
+    QVERIFY(!QFileInfo::exists(target + "-journal"));
+    DbConnection copy(QStringLiteral("c"));
+    copy.pointAt(target);
+    DbQuery check(copy, "pragma integrity_check");
+    QVERIFY(check.next());
+    QCOMPARE(check.text(0), QStringLiteral("ok"));
+    DbQuery rows(copy, "select count(*) from t_qvclgcb");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.integer(0), 0);
 }
 
 void TstDatabase::locateFindsFirstMatchingRow() {

@@ -1,0 +1,77 @@
+#include "observation/sectionfiles.h"
+
+#include "observation/sectionregistry.h"
+#include "platform/filecopy.h"
+#include "platform/filefailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace observation {
+
+namespace {
+
+const QString kMdb = QStringLiteral(".mdb");
+
+// The section name of a leftover "<name>.mdb<suffix>", empty when the file is none.
+QString leftoverSection(const QString& fileName, const QString& suffix) {
+    const QString tail = kMdb + suffix;
+    if (fileName.size() <= tail.size() || !fileName.endsWith(tail, Qt::CaseInsensitive))
+        return {};
+    return fileName.left(fileName.size() - tail.size());
+}
+
+// A leftover copy or set-aside file: it becomes the section's file again when the registry
+// names the section and its file is missing, and is removed otherwise.
+void settleLeftover(platform::DbConnection& registry, const QString& dataPath,
+                    const QString& fileName, const QString& suffix) {
+    const QString name = leftoverSection(fileName, suffix);
+    if (name.isEmpty())
+        return;
+    const QString leftover = dataPath + fileName;
+    const QString file = leftover.left(leftover.size() - suffix.size());
+    int error = 0;
+    if (isRegistered(registry, name) && !QFileInfo::exists(sectionFile(dataPath, name)) &&
+        platform::moveFileNoReplace(leftover, file, error))
+        return;
+    platform::removeDatabaseFile(leftover);
+}
+
+// A journal, log or log index whose database file is gone.
+bool isOrphanSideFile(const QString& dataPath, const QString& fileName) {
+    for (const QString& side : platform::databaseSideFiles(QString())) {
+        if (!fileName.endsWith(side, Qt::CaseInsensitive))
+            continue;
+        const QString database = fileName.left(fileName.size() - side.size());
+        const bool sectionFileName = database.endsWith(kMdb, Qt::CaseInsensitive) ||
+                                     !leftoverSection(database, kRenamedCopySuffix).isEmpty() ||
+                                     !leftoverSection(database, kSetAsideSuffix).isEmpty();
+        return sectionFileName && !QFileInfo::exists(dataPath + database);
+    }
+    return false;
+}
+
+QStringList filesOf(const QString& dataPath) {
+    return QDir(dataPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+void settleSectionFiles(platform::DbConnection& registry, const QString& dataPath) {
+    for (const QString& fileName : filesOf(dataPath)) {
+        settleLeftover(registry, dataPath, fileName, kSetAsideSuffix);
+        settleLeftover(registry, dataPath, fileName, kRenamedCopySuffix);
+    }
+    for (const QString& fileName : filesOf(dataPath))
+        if (isOrphanSideFile(dataPath, fileName))
+            QFile::remove(dataPath + fileName);
+}
+
+void moveSectionFile(const QString& from, const QString& to, const QString& whatFailed,
+                     const QString& userPath) {
+    int error = 0;
+    if (!platform::moveFileNoReplace(from, to, error))
+        throw platform::DbError(platform::fileFailureText(whatFailed, userPath, error));
+}
+
+} // namespace observation
