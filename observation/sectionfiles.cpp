@@ -5,6 +5,7 @@
 #include "platform/filefailure.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace observation {
@@ -37,6 +38,15 @@ void settleLeftover(platform::DbConnection& registry, const QString& dataPath,
     platform::removeDatabaseFile(leftover);
 }
 
+// A section file ("<name>.mdb" or the rename's copy) that a whole-file copy was still writing.
+bool isUnfinishedCopy(const QString& fileName) {
+    if (!fileName.endsWith(platform::kCopyInProgressSuffix, Qt::CaseInsensitive))
+        return false;
+    const QString copied = fileName.chopped(platform::kCopyInProgressSuffix.size());
+    return copied.endsWith(kMdb, Qt::CaseInsensitive) ||
+           !leftoverSection(copied, kRenamedCopySuffix).isEmpty();
+}
+
 // A journal, log or log index whose database file is gone.
 bool isOrphanSideFile(const QString& dataPath, const QString& fileName) {
     for (const QString& side : platform::databaseSideFiles(QString())) {
@@ -63,7 +73,7 @@ void settleSectionFiles(platform::DbConnection& registry, const QString& dataPat
         settleLeftover(registry, dataPath, fileName, kRenamedCopySuffix);
     }
     for (const QString& fileName : filesOf(dataPath))
-        if (isOrphanSideFile(dataPath, fileName))
+        if (isUnfinishedCopy(fileName) || isOrphanSideFile(dataPath, fileName))
             QFile::remove(dataPath + fileName);
 }
 

@@ -7,7 +7,8 @@
 // - a deletion moves the file aside before the registry row goes, and removes it afterwards.
 // At start-up, settleSectionFiles finishes or undoes what a kill interrupted: a copy or a file
 // set aside whose section is registered without its file takes that name again, any other is
-// removed, and a journal whose database is gone is removed before it can reach a new file.
+// removed, a copy that was still being written is removed, and a journal whose database is gone
+// is removed before it can reach a new file.
 #pragma once
 
 #include "platform/database.h"

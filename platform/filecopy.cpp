@@ -59,6 +59,23 @@ bool moveFileNoReplace(const QString& from, const QString& to, int& errorNumber)
     return true;
 }
 
+namespace {
+
+bool writeCopy(const QString& source, const QString& target) {
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 n = 0;
+    while ((n = in.read(buffer.data(), buffer.size())) > 0)
+        if (out.write(buffer.constData(), n) != n)
+            return false;
+    return n == 0 && out.flush();
+}
+
+} // namespace
+
 bool copyWholeFile(const QString& source, const QString& target) {
     if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
         return false;
@@ -68,9 +85,12 @@ bool copyWholeFile(const QString& source, const QString& target) {
     for (const QString& f : databaseSideFiles(target))
         if (QFileInfo::exists(f) && !QFile::remove(f))
             return false;
-    if (QFile::copy(source, target))
+    const QString part = target + kCopyInProgressSuffix;
+    QFile::remove(part); // a leftover of an earlier copy that was stopped
+    int error = 0;
+    if (writeCopy(source, part) && moveFileNoReplace(part, target, error))
         return true;
-    QFile::remove(target);
+    QFile::remove(part);
     return false;
 }
 

@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// The copy is written as target + this suffix and takes the target's name only once complete,
+// so a kill never leaves a partial file under the target's name.
+inline const QString kCopyInProgressSuffix = QStringLiteral("-part");
+
 // Copies source to target; never replaces an existing target. Returns false on failure (a
 // journal that cannot be rolled back, or a stale journal at the target that cannot be removed,
 // included) and leaves no partial target behind.

@@ -119,6 +119,7 @@ private slots:
     void deletedJournalNeverReachesANewFile_data();
     void deletedJournalNeverReachesANewFile();
     void registrationOfANewSectionIsWhole();
+    void startUpRemovesWhatNoSectionOwns();
 };
 
 void TstSectionFiles::killedRename_data() {
@@ -264,6 +265,22 @@ void TstSectionFiles::registrationOfANewSectionIsWhole() {
     QCOMPARE(rows[0].gcdm, name);
     QVERIFY(rows[0].iflast && rows[0].ifinit);
     QCOMPARE(section.file(), folder.file(name + ".mdb"));
+}
+
+// Copies stopped while being written and journals whose database is gone are removed at the
+// start; files that are no section's are left alone.
+void TstSectionFiles::startUpRemovesWhatNoSectionOwns() {
+    TwoSections s;
+    for (const char* name :
+         {"A.mdb-part", "大断面新.mdb-new-part", "gone.mdb-journal", "gone.mdb-wal",
+          "大断面新.mdb-new-journal", "notes.txt-part", "notes-journal", "C.mdb-old", "D.mdb-new"})
+        s.folder.touch(QString::fromUtf8(name));
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "notes-journal",
+                                     "notes.txt-part", "zhtj.mdb"}));
+    QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
 }
 
 QTEST_MAIN(TstSectionFiles)
