@@ -42,20 +42,29 @@ struct TwoSections {
                    .arg(kRecords));
     }
 
-    // Runs the rename or deletion of A in a child process that dies at `step`.
-    ChildEnd runKilledAt(
-        int step,
-        const std::function<void(platform::DbConnection& section, platform::DbConnection& registry,
-                                 const observation::SectionFileSteps&)>& work) {
-        return testing::runInKilledChild([&] {
-            platform::DbConnection registry(QStringLiteral("child-registry"));
-            registry.pointAt(folder.file("Data.dll"));
-            platform::DbConnection section(QStringLiteral("child-section"));
-            work(section, registry, [step](SectionFileStep reached) {
+    // What the work in the child process has: its own connections, and the observer of the
+    // steps that kills the child at the chosen one.
+    struct Child {
+        platform::DbConnection section{QStringLiteral("child-section")};
+        platform::DbConnection registry{QStringLiteral("child-registry")};
+        QString dataPath;
+        observation::SectionFileSteps steps;
+    };
+
+    // Runs the rename or deletion of A in a child process that dies at `step` (kNotKilled: one
+    // that finishes); true when the child ended so.
+    bool endsAt(int step, const std::function<void(Child&)>& work) {
+        const ChildEnd end = testing::runInKilledChild([&] {
+            Child child;
+            child.registry.pointAt(folder.file("Data.dll"));
+            child.dataPath = folder.path();
+            child.steps = [step](SectionFileStep reached) {
                 if (int(reached) == step)
                     testing::killHere();
-            });
+            };
+            work(child);
         });
+        return end == (step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
     }
 
     // "dmdm gcdm iflast ifinit" of every row, after a start of the program that answers its
@@ -142,12 +151,10 @@ void TstSectionFiles::killedRename() {
     QFETCH(QString, survivor);
 
     TwoSections s;
-    const QString dataPath = s.folder.path();
-    const ChildEnd end = s.runKilledAt(step, [&](auto& section, auto& registry, const auto& steps) {
-        observation::renameSection(section, registry, dataPath, kRowA, QStringLiteral("大断面新"),
-                                   steps);
-    });
-    QCOMPARE(end, step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
+    QVERIFY(s.endsAt(step, [](TwoSections::Child& c) {
+        observation::renameSection(c.section, c.registry, c.dataPath, kRowA,
+                                   QStringLiteral("大断面新"), c.steps);
+    }));
 
     QStringList messages;
     QCOMPARE(s.registryAfterRestart(&messages),
@@ -174,11 +181,9 @@ void TstSectionFiles::killedDeletion() {
     QFETCH(bool, deleted);
 
     TwoSections s;
-    const QString dataPath = s.folder.path();
-    const ChildEnd end = s.runKilledAt(step, [&](auto& section, auto& registry, const auto& steps) {
-        observation::deleteSection(section, registry, dataPath, kRowA, steps);
-    });
-    QCOMPARE(end, step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
+    QVERIFY(s.endsAt(step, [](TwoSections::Child& c) {
+        observation::deleteSection(c.section, c.registry, c.dataPath, kRowA, c.steps);
+    }));
 
     QStringList messages;
     const QStringList registry = s.registryAfterRestart(&messages);
