@@ -3,7 +3,6 @@
 #include "observation/sectionname.h"
 #include "platform/filecopy.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace observation {
@@ -100,6 +99,7 @@ bool renameSection(DbConnection& section, DbConnection& registry, const QString&
     }
     section.disconnect();
     try {
+        platform::removeDatabaseFile(aside); // a leftover of an earlier, interrupted run
         moveSectionFile(oldFile, aside, QStringLiteral("原断面数据文件无法移动"), oldFile);
     } catch (const DbError&) {
         dropCopy();
