@@ -124,6 +124,9 @@ bool renameSection(DbConnection& section, DbConnection& registry, const QString&
     }
     notify(step, SectionFileStep::RegistryCommitted);
     try {
+        // A journal left under the new name by a removed file must not reach the renamed one.
+        if (!platform::clearStaleSideFiles(newFile))
+            throw DbError(QStringLiteral("无法清除“%1”旁遗留的日志文件").arg(newFile));
         moveSectionFile(copy, newFile, QStringLiteral("新断面数据文件无法启用"), newFile);
     } catch (const DbError&) {
         registry.exec(QStringLiteral("update tc_gcdm set gcdm = :0 where dmdm = :1"),

@@ -34,6 +34,16 @@ QStringList databaseSideFiles(const QString& file) {
             file + QStringLiteral("-shm")};
 }
 
+bool clearStaleSideFiles(const QString& file) {
+    if (QFileInfo::exists(file))
+        return true; // the files beside an existing database are its own
+    bool cleared = true;
+    for (const QString& f : databaseSideFiles(file))
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            cleared = false;
+    return cleared;
+}
+
 bool removeDatabaseFile(const QString& file) {
     bool gone = true;
     for (const QString& f : QStringList{file} + databaseSideFiles(file))
@@ -81,10 +91,8 @@ bool copyWholeFile(const QString& source, const QString& target) {
         return false;
     if (!settleDatabaseFile(source))
         return false;
-    // The target does not exist, so a journal beside it is a leftover of a removed file.
-    for (const QString& f : databaseSideFiles(target))
-        if (QFileInfo::exists(f) && !QFile::remove(f))
-            return false;
+    if (!clearStaleSideFiles(target))
+        return false;
     const QString part = target + kCopyInProgressSuffix;
     QFile::remove(part); // a leftover of an earlier copy that was stopped
     int error = 0;

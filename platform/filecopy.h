@@ -33,6 +33,10 @@ bool settleDatabaseFile(const QString& file);
 // with the log's index.
 QStringList databaseSideFiles(const QString& file);
 
+// Removes the files beside a database file that does not exist: a journal of a removed file,
+// which SQLite would roll into the next file of that name. True when none is left.
+bool clearStaleSideFiles(const QString& file);
+
 // Removes a database file and the files beside it; true when none of them is left.
 bool removeDatabaseFile(const QString& file);
 

@@ -200,15 +200,18 @@ void TstSectionFiles::killedDeletion() {
 
 void TstSectionFiles::deletedJournalNeverReachesANewFile_data() {
     QTest::addColumn<QString>("removal");
-    QTest::newRow("deleted by section management") << "delete";
-    QTest::newRow("file gone, then a new section from the template") << "by hand";
-    QTest::newRow("file gone, then a start of the program") << "restart";
+    QTest::addColumn<bool>("renamed"); // else a new section from the template takes the name
+    QTest::newRow("deleted by section management") << "delete" << false;
+    QTest::newRow("file gone, then a new section") << "by hand" << false;
+    QTest::newRow("file gone, then a rename to its name") << "by hand" << true;
+    QTest::newRow("file gone, then a start of the program") << "restart" << false;
 }
 
 // A kill inside a transaction on A leaves a hot journal holding A's old pages, its section
 // information among them. A new file named A must not take them.
 void TstSectionFiles::deletedJournalNeverReachesANewFile() {
     QFETCH(QString, removal);
+    QFETCH(bool, renamed);
 
     TwoSections s;
     const QString fileA = s.folder.file("A.mdb");
@@ -238,7 +241,15 @@ void TstSectionFiles::deletedJournalNeverReachesANewFile() {
         QVERIFY(!QFileInfo::exists(fileA + "-journal"));
     }
     platform::DbConnection registry(QStringLiteral("registry"));
-    observation::createSectionDatabase(registry, s.folder.path(), "A");
+    registry.pointAt(s.folder.file("Data.dll"));
+    if (renamed) {
+        registry.exec("delete from tc_gcdm where gcdm = 'A'");
+        platform::DbConnection section(QStringLiteral("section"));
+        QVERIFY(observation::renameSection(section, registry, s.folder.path(),
+                                           {2, QStringLiteral("B"), true, true}, "A"));
+    } else {
+        observation::createSectionDatabase(registry, s.folder.path(), "A");
+    }
     QVERIFY(!QFileInfo::exists(fileA + "-journal"));
     platform::DbConnection a(QStringLiteral("new"));
     a.pointAt(fileA);
