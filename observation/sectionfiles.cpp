@@ -31,10 +31,16 @@ void settleLeftover(platform::DbConnection& registry, const QString& dataPath,
         return;
     const QString leftover = dataPath + fileName;
     const QString file = leftover.left(leftover.size() - suffix.size());
-    int error = 0;
-    if (isRegistered(registry, name) && !QFileInfo::exists(sectionFile(dataPath, name)) &&
-        platform::moveFileNoReplace(leftover, file, error))
+    // A file set aside keeps the journal beside its name, which may still have to be rolled
+    // back; the renamed copy is complete, and a journal beside its new name is a stale one.
+    const bool renamedCopy = suffix == kRenamedCopySuffix;
+    if (isRegistered(registry, name) && !QFileInfo::exists(sectionFile(dataPath, name))) {
+        // It holds the section's records: it is never removed, even when it cannot be moved.
+        int error = 0;
+        if (!renamedCopy || platform::clearStaleSideFiles(file))
+            platform::moveFileNoReplace(leftover, file, error);
         return;
+    }
     platform::removeDatabaseFile(leftover);
 }
 

@@ -67,6 +67,21 @@ struct TwoSections {
         return end == (step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
     }
 
+    // A writer of the file killed inside its transaction, with its changes spilled into the
+    // file: the journal beside it holds the file's old pages. True when the journal is there.
+    bool leavesAHotJournal(const QString& file) {
+        const ChildEnd end = testing::runInKilledChild([&] {
+            platform::DbConnection db(QStringLiteral("child"));
+            db.pointAt(file);
+            db.exec("pragma cache_size = 2");
+            platform::DbTransaction transaction(db);
+            db.exec("update t_yhxx set Dmmc = 'killed'");
+            db.exec("update t_qvclgcb set gcdm = 'killed'");
+            testing::killHere();
+        });
+        return end == ChildEnd::Killed && QFileInfo(file + "-journal").size() > 0;
+    }
+
     // "dmdm gcdm iflast ifinit" of every row, after a start of the program that answers its
     // questions with `answers`.
     QStringList registryAfterRestart(QStringList* messages, const QList<bool>& answers = {}) {
@@ -123,6 +138,7 @@ class TstSectionFiles : public QObject {
 private slots:
     void killedRename_data();
     void killedRename();
+    void aFinishedRenameLeavesAStaleJournalOut();
     void killedDeletion_data();
     void killedDeletion();
     void deletedJournalNeverReachesANewFile_data();
@@ -164,6 +180,24 @@ void TstSectionFiles::killedRename() {
     files.sort();
     QCOMPARE(s.files(), files);
     QCOMPARE(s.content(survivor), QStringLiteral("%1 %1 %2 ok").arg(kRecords).arg(survivor));
+}
+
+// A removed section of the new name left its hot journal; the start-up that finishes a rename
+// killed after its registry change must not roll it into the renamed file.
+void TstSectionFiles::aFinishedRenameLeavesAStaleJournalOut() {
+    TwoSections s;
+    // A's own old pages, which would give the renamed file A's name back.
+    QVERIFY(s.leavesAHotJournal(s.folder.file("A.mdb")));
+    QVERIFY(QFile::rename(s.folder.file("A.mdb-journal"), s.folder.file("大断面新.mdb-journal")));
+    QVERIFY(s.endsAt(int(SectionFileStep::RegistryCommitted), [](TwoSections::Child& c) {
+        observation::renameSection(c.section, c.registry, c.dataPath, kRowA,
+                                   QStringLiteral("大断面新"), c.steps);
+    }));
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 大断面新 0 1", "2 B 1 1"}));
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "zhtj.mdb", "大断面新.mdb"}));
+    QCOMPARE(s.content("大断面新"), QStringLiteral("%1 %1 大断面新 ok").arg(kRecords));
 }
 
 void TstSectionFiles::killedDeletion_data() {
@@ -215,17 +249,7 @@ void TstSectionFiles::deletedJournalNeverReachesANewFile() {
 
     TwoSections s;
     const QString fileA = s.folder.file("A.mdb");
-    QCOMPARE(testing::runInKilledChild([&] {
-                 platform::DbConnection db(QStringLiteral("child"));
-                 db.pointAt(fileA);
-                 db.exec("pragma cache_size = 2");
-                 platform::DbTransaction transaction(db);
-                 db.exec("update t_yhxx set Dmmc = 'killed'");
-                 db.exec("update t_qvclgcb set gcdm = 'killed'");
-                 testing::killHere();
-             }),
-             ChildEnd::Killed);
-    QVERIFY(QFileInfo(fileA + "-journal").size() > 0);
+    QVERIFY(s.leavesAHotJournal(fileA));
 
     if (removal == "delete") {
         platform::DbConnection section(QStringLiteral("section"));
