@@ -1,7 +1,7 @@
 #include "exchange/manifest.h"
 
 #include "exchange/exchangecontext.h"
-#include "observation/sectionregistry.h"
+#include "observation/sectionname.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
 
@@ -82,10 +82,14 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
     const int count = countText.toInt();
     for (int i = 1; i <= count; ++i) {
         const QString name = ini.value(QString::number(i), kNameKey);
-        if (!observation::isFileStemInFolder(name))
-            refuse(QStringLiteral("清单中的文件名“%1”不能使用").arg(name));
-        if (name != kSummaryStem && name.compare(kSummaryStem, Qt::CaseInsensitive) == 0)
-            refuse(QStringLiteral("清单中的断面名“%1”与综合统计数据库同名").arg(name));
+        // A received section keeps to the rule of the setup and the rename; the summary
+        // database is listed under its own stem.
+        if (name != kSummaryStem) {
+            if (observation::isSummaryDatabaseName(name))
+                refuse(QStringLiteral("清单中的断面名“%1”与综合统计数据库同名").arg(name));
+            if (const QString fault = observation::sectionNameFault(name); !fault.isEmpty())
+                refuse(QStringLiteral("清单中的文件名“%1”不能使用：%2").arg(name, fault));
+        }
         const QString fileName = name + QStringLiteral(".mdb");
         if (named.contains(fileName.toLower()))
             refuse(QStringLiteral("清单中的文件名“%1”重复").arg(name));

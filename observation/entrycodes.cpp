@@ -61,11 +61,10 @@ std::optional<int> shipTypeCodeOf(const QList<ShipType>& types, const QString& c
     return std::nullopt;
 }
 
-std::optional<int> lengthClassCodeOf(const QList<LengthClass>& classes, const QString& cdfw) {
-    for (const LengthClass& c : classes)
-        if (c.cdfw == cdfw)
-            return c.cddm;
-    return std::nullopt;
+std::optional<int> lengthClassCodeAt(const QList<LengthClass>& classes, int key) {
+    if (key < 0 || key >= classes.size())
+        return std::nullopt;
+    return classes[key].cddm;
 }
 
 std::optional<int> codeBoxNumber(const QString& text) {

@@ -41,7 +41,9 @@ QString withoutKey(const QString& item);
 
 std::optional<int> slotCodeOf(const QList<SlotCode>& timeSlots, const QString& sdfw);
 std::optional<int> shipTypeCodeOf(const QList<ShipType>& types, const QString& cxmc);
-std::optional<int> lengthClassCodeOf(const QList<LengthClass>& classes, const QString& cdfw);
+// The class keyed `key` (its position in the list): two classes of a set may share a range
+// text, and the observer typed the key of one of them.
+std::optional<int> lengthClassCodeAt(const QList<LengthClass>& classes, int key);
 
 // The number typed into a code box; nothing when it is no whole number or negative.
 std::optional<int> codeBoxNumber(const QString& text);

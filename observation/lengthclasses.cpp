@@ -58,6 +58,22 @@ QString lengthClassRefusal(const QString& factor) {
     return parseFactor(factor, &value) ? QString() : kFactorNotNumber;
 }
 
+QString rangeTextRefusal(DbConnection& section, int set, const QString& range, int ownCode) {
+    DbQuery q(section,
+              QStringLiteral("select cddm from tc_cbcd where cdlx = %1 and cddm <> %2 and "
+                             "cdfw = :0 collate binary order by cddm")
+                  .arg(set)
+                  .arg(ownCode),
+              {range.trimmed()});
+    if (!q.next())
+        return {};
+    return QStringLiteral(
+               "长度范围“%1”已由序号代码为%2的船舶长度使用，同一设置中的长度范围不能重复，"
+               "请重新填写")
+        .arg(range.trimmed())
+        .arg(q.integer(0));
+}
+
 int addLengthClass(DbConnection& section, int set, const QString& range, const QString& factor) {
     const double value = factorOf(factor);
     const int code = nextLengthCode(section, set);

@@ -31,6 +31,12 @@ int nextLengthCode(platform::DbConnection& section, int set);
 // only. The range text may be anything, empty included.
 QString lengthClassRefusal(const QString& factor);
 
+// Why the typed range text cannot be stored, empty when it can: the entry panel shows a set's
+// classes by their range texts, so no other class of the set (another code than `ownCode`;
+// -1 for a new class) may have the same text.
+QString rangeTextRefusal(platform::DbConnection& section, int set, const QString& range,
+                         int ownCode);
+
 // Inserts a class with the next code and returns that code.
 int addLengthClass(platform::DbConnection& section, int set, const QString& range,
                    const QString& factor);

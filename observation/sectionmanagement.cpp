@@ -1,9 +1,8 @@
 #include "observation/sectionmanagement.h"
 
-#include "observation/tasksetup.h"
+#include "observation/sectionname.h"
 #include "platform/filecopy.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace observation {
@@ -13,12 +12,10 @@ using platform::DbError;
 using platform::DbTransaction;
 
 namespace {
-
-void removeCopy(DbConnection& section, const QString& copy, const QString& original) {
-    section.pointAt(original);
-    QFile::remove(copy);
+void notify(const SectionFileSteps& step, SectionFileStep reached) {
+    if (step)
+        step(reached);
 }
-
 } // namespace
 
 QList<RegistryRow> managedSections(DbConnection& registry) {
@@ -35,10 +32,8 @@ QString newSectionNameRefusal(DbConnection& registry, const QString& dataPath,
     const QString n = name.trimmed();
     if (n.isEmpty())
         return kNewNameEmpty;
-    if (!isFileStemInFolder(n))
-        return kNewNameInvalid;
-    if (isSummaryDatabaseName(n))
-        return kNewNameReserved;
+    if (const QString fault = sectionNameFault(n); !fault.isEmpty())
+        return fault;
     if (isRegistered(registry, n))
         return kNewNameRegistered;
     if (QFileInfo::exists(sectionFile(dataPath, n)))
@@ -46,49 +41,102 @@ QString newSectionNameRefusal(DbConnection& registry, const QString& dataPath,
     return {};
 }
 
-void deleteSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
-                   const RegistryRow& row) {
+bool deleteSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
+                   const RegistryRow& row, const SectionFileSteps& step) {
     section.disconnect();
-    {
+    const QString file = sectionFile(dataPath, row.gcdm);
+    const QString aside = file + kSetAsideSuffix;
+    const bool present = QFileInfo::exists(file);
+    if (present) {
+        platform::removeDatabaseFile(aside); // a leftover of an earlier, interrupted run
+        moveSectionFile(file, aside, QStringLiteral("断面数据文件无法删除"), file);
+        notify(step, SectionFileStep::OldSetAside);
+    }
+    try {
         DbTransaction transaction(registry);
         registry.exec(QStringLiteral("delete from tc_gcdm where dmdm = :0"), {row.dmdm});
         repairLastUsed(registry);
+        notify(step, SectionFileStep::RegistryWritten);
         transaction.commit();
+    } catch (const DbError&) {
+        int error = 0;
+        if (present)
+            platform::moveFileNoReplace(aside, file, error);
+        throw;
     }
-    const QString file = sectionFile(dataPath, row.gcdm);
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw DbError(QStringLiteral("断面数据文件无法删除：%1").arg(file));
+    notify(step, SectionFileStep::RegistryCommitted);
+    // The journals go with the file: a later file of this name must not inherit them.
+    return platform::removeDatabaseFile(aside) && platform::removeDatabaseFile(file);
 }
 
 bool renameSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
-                   const RegistryRow& row, const QString& name) {
+                   const RegistryRow& row, const QString& name, const SectionFileSteps& step) {
     const QString n = name.trimmed();
     const QString oldFile = sectionFile(dataPath, row.gcdm);
     const QString newFile = dataPath + n + QStringLiteral(".mdb");
-    if (!platform::copyDatabaseFile(section, oldFile, newFile))
+    const QString copy = newFile + kRenamedCopySuffix;
+    const QString aside = oldFile + kSetAsideSuffix;
+    platform::removeDatabaseFile(copy); // a leftover of an earlier, failed rename
+    if (!platform::copyDatabaseFile(section, oldFile, copy))
         throw DbError(QStringLiteral("断面数据文件复制失败：%1 → %2").arg(oldFile, newFile));
+    notify(step, SectionFileStep::CopyMade);
+    const auto dropCopy = [&] {
+        section.disconnect();
+        platform::removeDatabaseFile(copy);
+        section.pointAt(oldFile);
+    };
 
-    section.pointAt(newFile);
+    section.pointAt(copy);
     try {
         DbTransaction transaction(section);
         section.exec(QStringLiteral("update t_qvclgcb set gcdm = :0"), {n});
         section.exec(QStringLiteral("update t_yhxx set Dmmc = :0"), {n});
+        notify(step, SectionFileStep::NamesWritten);
         transaction.commit();
     } catch (const DbError& e) {
-        removeCopy(section, newFile, oldFile);
+        dropCopy();
         throw DbError(QStringLiteral("新断面数据文件中的断面名称无法修改：") + e.text());
     }
+    section.disconnect();
+    try {
+        platform::removeDatabaseFile(aside); // a leftover of an earlier, interrupted run
+        moveSectionFile(oldFile, aside, QStringLiteral("原断面数据文件无法移动"), oldFile);
+    } catch (const DbError&) {
+        dropCopy();
+        throw;
+    }
+    notify(step, SectionFileStep::OldSetAside);
+    const auto restoreOld = [&] {
+        int error = 0;
+        platform::moveFileNoReplace(aside, oldFile, error);
+        dropCopy();
+    };
     try {
         DbTransaction transaction(registry);
         registry.exec(QStringLiteral("update tc_gcdm set gcdm = :0 where dmdm = :1"),
                       {n, row.dmdm});
         repairLastUsed(registry);
+        notify(step, SectionFileStep::RegistryWritten);
         transaction.commit();
     } catch (const DbError& e) {
-        removeCopy(section, newFile, oldFile);
+        restoreOld();
         throw DbError(QStringLiteral("断面列表中的断面名称无法修改：") + e.text());
     }
-    return QFile::remove(oldFile) || !QFileInfo::exists(oldFile);
+    notify(step, SectionFileStep::RegistryCommitted);
+    try {
+        // A journal left under the new name by a removed file must not reach the renamed one.
+        if (!platform::clearStaleSideFiles(newFile))
+            throw DbError(QStringLiteral("无法清除“%1”旁遗留的日志文件").arg(newFile));
+        moveSectionFile(copy, newFile, QStringLiteral("新断面数据文件无法启用"), newFile);
+    } catch (const DbError&) {
+        registry.exec(QStringLiteral("update tc_gcdm set gcdm = :0 where dmdm = :1"),
+                      {row.gcdm, row.dmdm});
+        restoreOld();
+        throw;
+    }
+    notify(step, SectionFileStep::NewInPlace);
+    section.pointAt(newFile);
+    return platform::removeDatabaseFile(aside);
 }
 
 } // namespace observation

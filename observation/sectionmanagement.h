@@ -1,8 +1,10 @@
 // Section management: deleting a section (its registry row and its file) and giving it a new
 // name. A rename never writes over a file and never loses a section: the old file goes only
-// once the new one carries the new name and the registry points at it.
+// once the new one carries the new name and the registry points at it. Both keep to the file
+// moves of sectionfiles.h, so a kill at any point leaves one section holding the records.
 #pragma once
 
+#include "observation/sectionfiles.h"
 #include "observation/sectionregistry.h"
 #include "platform/database.h"
 
@@ -16,38 +18,42 @@ inline const QString kRenameSectionQuestion = QStringLiteral("您确定要更改
 inline const QString kRenameDone = QStringLiteral("断面名称修改成功！");
 
 inline const QString kNewNameEmpty = QStringLiteral("请输入新断面名称");
-inline const QString kNewNameInvalid =
-    QStringLiteral("新断面名称不能含有路径符号（/ \\ :）、“..”或控制字符");
-inline const QString kNewNameReserved = QStringLiteral("新断面名称不能与汇总数据库同名");
 inline const QString kNewNameRegistered = QStringLiteral("该断面名称已经存在，请换一个名称");
 inline const QString kNewNameFileExists =
     QStringLiteral("程序目录中已有同名的数据文件，请换一个名称");
 inline const QString kOldFileLeft = QStringLiteral("原断面数据文件无法删除，请手工删除：");
+inline const QString kDeletedFileLeft =
+    QStringLiteral("该断面已从断面列表中删除，但其数据文件无法删除，请手工删除：");
 
 // Every registry row, initialised or not, ordered by name: the list of the window.
 QList<RegistryRow> managedSections(platform::DbConnection& registry);
 
-// Why the (trimmed) name cannot become a section name, empty when it can: it would name no
-// file, a file outside the program folder or the summary database, a registered section, or
-// an existing file (letter case ignored, as section names are).
+// Why the (trimmed) name cannot become a section name, empty when it can: it breaks the one
+// rule for section names, names a registered section or an existing file (letter case
+// ignored, as section names are).
 QString newSectionNameRefusal(platform::DbConnection& registry, const QString& dataPath,
                               const QString& name);
 
-// Disconnects the section connection, drops the registry row and repairs the last-used mark
-// in one transaction, then deletes the file (a missing file is no error). A registry error
-// is raised before the file is touched; a file that cannot be deleted is raised after.
-void deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
-                   const QString& dataPath, const RegistryRow& row);
+// All or nothing: disconnects the section connection, sets the file aside, then drops the
+// registry row and repairs the last-used mark in one transaction; only then is the file removed
+// with its journals. A file that cannot be set aside or a registry error is raised as DbError
+// with nothing changed. Returns false when the section is deleted but a file of it is left.
+bool deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
+                   const QString& dataPath, const RegistryRow& row,
+                   const SectionFileSteps& step = {});
 
 // Renames the section of `row` to `name` (checked by newSectionNameRefusal):
-// 1. a whole-file copy under the new name (the section connection disconnected first);
+// 1. a whole-file copy "<name>.mdb-new" (the section connection disconnected first);
 // 2. in the copy, the records' gcdm and t_yhxx.Dmmc set to the name, in one transaction;
-// 3. the registry row renamed and the last-used mark repaired, in one transaction;
-// 4. the old file deleted.
-// A failure in steps 1 to 3 removes the copy, leaves the old section as it was and is raised
+// 3. the old file set aside as "<old file>-old";
+// 4. the registry row renamed and the last-used mark repaired, in one transaction;
+// 5. the copy moved to "<name>.mdb";
+// 6. the old file removed.
+// A failure in steps 1 to 5 removes the copy, leaves the old section as it was and is raised
 // as DbError. The section connection is left on the new file. Returns false when the old file
-// could not be deleted (the section is renamed all the same).
+// could not be removed (the section is renamed all the same).
 bool renameSection(platform::DbConnection& section, platform::DbConnection& registry,
-                   const QString& dataPath, const RegistryRow& row, const QString& name);
+                   const QString& dataPath, const RegistryRow& row, const QString& name,
+                   const SectionFileSteps& step = {});
 
 } // namespace observation

@@ -49,13 +49,28 @@ QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath
         const QString stem = name.left(name.size() - 4);
         if (stem.isEmpty() || isRegistered(registry, stem))
             continue;
-        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, ifinit) values (%1, :0, "
-                                     "true)")
+        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values "
+                                     "(%1, :0, false, true)")
                           .arg(nextSectionNumber(registry)),
                       {stem});
         added.append(stem);
     }
     return added;
+}
+
+void repairRegistryMarks(DbConnection& registry, const QString& dataPath) {
+    registry.exec(QStringLiteral("update tc_gcdm set iflast = false where iflast is null"));
+    QList<RegistryRow> unmarked;
+    {
+        DbQuery q(registry, QStringLiteral("select dmdm, gcdm from tc_gcdm where ifinit is null"));
+        while (q.next())
+            unmarked.append({q.integer(0), q.text(1)});
+    }
+    for (const RegistryRow& row : unmarked)
+        registry.exec(
+            QStringLiteral("update tc_gcdm set ifinit = %1 where dmdm = %2")
+                .arg(QFileInfo::exists(sectionFile(dataPath, row.gcdm)) ? "true" : "false")
+                .arg(row.dmdm));
 }
 
 void dropMissingSections(DbConnection& registry, const QString& dataPath,
@@ -79,15 +94,6 @@ QString sectionFile(const QString& dataPath, const QString& name) {
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
             return dataPath + entry;
     return dataPath + wanted;
-}
-
-bool isFileStemInFolder(const QString& name) {
-    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            return false;
-    return true;
 }
 
 } // namespace observation

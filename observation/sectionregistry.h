@@ -26,8 +26,12 @@ bool isRegistered(platform::DbConnection& registry, const QString& name);
 QList<RegistryRow> registryRows(platform::DbConnection& registry);
 
 // Registers every "*.mdb" file of the folder (not zhtj.mdb, not a directory) whose stem is
-// not yet registered, with ifinit set. Returns the stems it added.
+// not yet registered, with ifinit set and iflast cleared. Returns the stems it added.
 QStringList registerSectionFiles(platform::DbConnection& registry, const QString& dataPath);
+
+// Gives every row whose marks are NULL (a row written by a setup killed between its statements)
+// marks again: iflast false, and ifinit true when the section's file exists, false otherwise.
+void repairRegistryMarks(platform::DbConnection& registry, const QString& dataPath);
 
 // Asks, for every row whose file is missing, whether to drop it; drops it on yes.
 void dropMissingSections(platform::DbConnection& registry, const QString& dataPath,
@@ -38,9 +42,5 @@ inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失�
 // The file of a section: DataPath + name + ".mdb", or the existing file whose name differs
 // from that only in letter case.
 QString sectionFile(const QString& dataPath, const QString& name);
-
-// Whether a name can be the stem of a file in the program folder and nowhere else: not empty,
-// not hidden, and free of "..", separators, colons and control characters.
-bool isFileStemInFolder(const QString& name);
 
 } // namespace observation

@@ -61,20 +61,6 @@ PlannedTask planTaskOfDays(const QDate& start, int startSlot, int days) {
     return plan;
 }
 
-bool isSummaryDatabaseName(const QString& name) {
-    return name.trimmed().compare(QStringLiteral("zhtj"), Qt::CaseInsensitive) == 0;
-}
-
-bool isUsableSectionName(const QString& name) {
-    if (isSummaryDatabaseName(name))
-        return false;
-    static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
-    for (QChar c : name)
-        if (forbidden.contains(c) || c.unicode() < 0x20)
-            return false;
-    return true;
-}
-
 std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& now) {
     using F = SetupField;
     const bool coastal = f.typeIndex == kCoastalType;
@@ -86,8 +72,8 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
         return SetupRefusal{F::ChannelLength, QStringLiteral("断面航道里程请填写数字！")};
     if (!wholeNumber(f.hours))
         return SetupRefusal{F::Duration, QStringLiteral("本次观测延续时间必须为24的整数倍")};
-    if (bytes(f.name) > 100)
-        return SetupRefusal{F::Name, QStringLiteral("观测断面名称过长")};
+    if (bytes(f.name) > kSectionNameMaxBytes)
+        return SetupRefusal{F::Name, kSectionNameTooLong};
     if (bytes(f.unit) > 100)
         return SetupRefusal{F::Unit, QStringLiteral("填报单位名称过长")};
     if (bytes(f.unitHead) > 20)
@@ -128,16 +114,13 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
     case PlannedTask::Accepted:
         break;
     }
-    if (isSummaryDatabaseName(f.name))
-        return SetupRefusal{F::Name, kSummaryNameMessage};
-    if (!isUsableSectionName(f.name.trimmed()))
-        return SetupRefusal{F::Name, QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; "
-                                                    "等字符")};
+    if (const QString fault = sectionNameFault(f.name.trimmed()); !fault.isEmpty())
+        return SetupRefusal{F::Name, fault};
     return std::nullopt;
 }
 
 QString findSectionFile(const QString& dataPath, const QString& name) {
-    if (name.isEmpty() || !isUsableSectionName(name))
+    if (!sectionNameFault(name).isEmpty())
         return {};
     // sectionFile already finds the file whatever its letter case.
     const QString file = sectionFile(dataPath, name);
@@ -152,27 +135,32 @@ void createSectionDatabase(DbConnection& registry, const QString& dataPath, cons
 
 void registerTaskSection(DbConnection& registry, DbConnection& section, const QString& dataPath,
                          const QString& name) {
-    DbQuery row(registry, QStringLiteral("select dmdm, ifinit from tc_gcdm where gcdm = :0"),
-                {name});
-    const bool exists = row.next();
-    const bool initialised = exists && row.boolean(QStringLiteral("ifinit"));
-    QString file = findSectionFile(dataPath, name);
-    if (initialised) {
-        section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
-    } else {
-        if (file.isEmpty()) {
-            createSectionDatabase(registry, dataPath, name);
-            file = sectionFile(dataPath, name);
-        }
-        section.pointAt(file);
-        if (!exists)
-            registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm) values(:0,:1)"),
-                          {nextSectionNumber(registry), name});
-        registry.exec(QStringLiteral("update tc_gcdm set ifinit = true where gcdm = :0"), {name});
+    bool exists = false;
+    bool initialised = false;
+    {
+        DbQuery row(registry, QStringLiteral("select dmdm, ifinit from tc_gcdm where gcdm = :0"),
+                    {name});
+        exists = row.next();
+        initialised = exists && row.boolean(QStringLiteral("ifinit"));
     }
+    QString file = findSectionFile(dataPath, name);
+    if (!initialised && file.isEmpty()) {
+        // The copy disconnects the registry, so it comes before the registry's transaction.
+        createSectionDatabase(registry, dataPath, name);
+        file = sectionFile(dataPath, name);
+    }
+    section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
+    platform::DbTransaction transaction(registry);
+    if (!exists)
+        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm,iflast,ifinit) "
+                                     "values(:0,:1,false,true)"),
+                      {nextSectionNumber(registry), name});
+    else if (!initialised)
+        registry.exec(QStringLiteral("update tc_gcdm set ifinit = true where gcdm = :0"), {name});
     // One statement moves the mark: whatever an earlier, refused save of the same window marked,
     // exactly one row carries it afterwards.
     registry.exec(QStringLiteral("update tc_gcdm set iflast = (gcdm = :0)"), {name});
+    transaction.commit();
 }
 
 int sectionSlotCode(DbConnection& section, const QString& slotText) {

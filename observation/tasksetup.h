@@ -2,6 +2,7 @@
 // in which the observer is told about the first problem; the registration of the task's section.
 #pragma once
 
+#include "observation/sectionname.h"
 #include "observation/taskwindow.h"
 #include "platform/database.h"
 
@@ -75,13 +76,6 @@ struct PlannedTask {
 PlannedTask planTask(const QDate& start, int startSlot, const QString& hours);
 // The same rules for a length already in whole days (a stored or received task's tjDate).
 PlannedTask planTaskOfDays(const QDate& start, int startSlot, int days);
-// A section name is the stem of a file name: it holds none of the characters a file name may
-// not hold, and it is never the summary database's stem "zhtj" (in any letter case).
-bool isUsableSectionName(const QString& name);
-bool isSummaryDatabaseName(const QString& name);
-inline const QString kSummaryNameMessage =
-    QStringLiteral("“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写");
-
 // The section database file of a name, found without regard to letter case as the old file
 // system did; empty when there is none (or the name cannot name a file of the folder).
 QString findSectionFile(const QString& dataPath, const QString& name);
@@ -94,8 +88,9 @@ void createSectionDatabase(platform::DbConnection& registry, const QString& data
 
 // Registers the section of a new task and moves the last-used mark onto it, leaving it on no
 // other row; points the section connection at its file, creating the file from the template
-// when the section is new and has none. These changes are not undone by a later failure of the
-// setup.
+// when the section is new and has none. The row and its marks are written in one registry
+// transaction, so no kill leaves a row without them. These changes are not undone by a later
+// failure of the setup.
 void registerTaskSection(platform::DbConnection& registry, platform::DbConnection& section,
                          const QString& dataPath, const QString& name);
 

@@ -4,7 +4,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,14 +29,76 @@ bool settleDatabaseFile(const QString& file) {
     return rc == SQLITE_OK && !QFileInfo::exists(file + QStringLiteral("-journal"));
 }
 
+QStringList databaseSideFiles(const QString& file) {
+    return {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+            file + QStringLiteral("-shm")};
+}
+
+bool clearStaleSideFiles(const QString& file) {
+    if (QFileInfo::exists(file))
+        return true; // the files beside an existing database are its own
+    bool cleared = true;
+    for (const QString& f : databaseSideFiles(file))
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            cleared = false;
+    return cleared;
+}
+
+bool removeDatabaseFile(const QString& file) {
+    bool gone = true;
+    for (const QString& f : QStringList{file} + databaseSideFiles(file))
+        if (QFileInfo::exists(f) && !QFile::remove(f))
+            gone = false;
+    return gone;
+}
+
+bool moveFileNoReplace(const QString& from, const QString& to, int& errorNumber) {
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    errorNumber = errno;
+    if (errorNumber != EINVAL && errorNumber != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link never replaces a target either.
+    if (link(a.constData(), b.constData()) != 0) {
+        errorNumber = errno;
+        return false;
+    }
+    unlink(a.constData());
+    return true;
+}
+
+namespace {
+
+bool writeCopy(const QString& source, const QString& target) {
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 n = 0;
+    while ((n = in.read(buffer.data(), buffer.size())) > 0)
+        if (out.write(buffer.constData(), n) != n)
+            return false;
+    return n == 0 && out.flush();
+}
+
+} // namespace
+
 bool copyWholeFile(const QString& source, const QString& target) {
     if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
         return false;
     if (!settleDatabaseFile(source))
         return false;
-    if (QFile::copy(source, target))
+    if (!clearStaleSideFiles(target))
+        return false;
+    const QString part = target + kCopyInProgressSuffix;
+    QFile::remove(part); // a leftover of an earlier copy that was stopped
+    int error = 0;
+    if (writeCopy(source, part) && moveFileNoReplace(part, target, error))
         return true;
-    QFile::remove(target);
+    QFile::remove(part);
     return false;
 }
 

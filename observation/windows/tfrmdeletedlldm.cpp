@@ -108,13 +108,17 @@ void TFrmDeleteDllDM::BitBtn1Click() {
     observation::RegistryRow row;
     if (!selected(&row) || !platform::prompt().question(observation::kDeleteSectionQuestion))
         return;
+    bool fileRemoved = true;
     try {
-        observation::deleteSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll, FrmMain->DataPath,
-                                   row);
+        fileRemoved = observation::deleteSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
+                                                 FrmMain->DataPath, row);
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("删除断面失败：") + e.text());
+        platform::prompt().error(QStringLiteral("删除断面失败，断面未作改动：") + e.text());
     }
     FormShow();
+    if (!fileRemoved)
+        platform::prompt().information(observation::kDeletedFileLeft +
+                                       observation::sectionFile(FrmMain->DataPath, row.gcdm));
 }
 
 void TFrmDeleteDllDM::bbtnRenameClick() {

@@ -2,6 +2,7 @@
 
 #include "observation/operationlog.h"
 #include "observation/recordstore.h"
+#include "observation/sectionfiles.h"
 #include "observation/sectionregistry.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
@@ -128,7 +129,10 @@ void TFrmMain::FormShow() {
         DataPath += u'/';
     AdoConnDatadll.pointAt(DataPath + QStringLiteral("Data.dll"));
     try {
+        // What a kill interrupted is finished or undone before the scan sees the files.
+        observation::settleSectionFiles(AdoConnDatadll, DataPath);
         observation::registerSectionFiles(AdoConnDatadll, DataPath);
+        observation::repairRegistryMarks(AdoConnDatadll, DataPath);
         observation::dropMissingSections(AdoConnDatadll, DataPath, [](const QString& question) {
             return platform::prompt().question(question);
         });

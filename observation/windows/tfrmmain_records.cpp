@@ -131,9 +131,9 @@ bool TFrmMain::GLDataSave(int count) {
         record.cxdm = code(observation::shipTypeCodeOf(m_codes.shipTypes,
                                                        observation::withoutKey(type->itemText())),
                            QStringLiteral("船舶种类"));
-        record.cddm = code(observation::lengthClassCodeOf(
-                               m_codes.lengthClasses, observation::withoutKey(rgGcbDX->itemText())),
-                           QStringLiteral("船舶大小"));
+        record.cddm =
+            code(observation::lengthClassCodeAt(m_codes.lengthClasses, rgGcbDX->itemIndex()),
+                 QStringLiteral("船舶大小"));
         record.lrr = SectionLrr;
         record.weather = cbWeather->currentText().trimmed();
         record.wind = cbWind->currentText().trimmed();

@@ -139,17 +139,28 @@ int TFrmSetupGLCD::Getcddm(int set) {
     return observation::nextLengthCode(FrmMain->ADOConn, set);
 }
 
-bool TFrmSetupGLCD::factorAccepted() {
-    const QString refusal = observation::lengthClassRefusal(edtcdstd->text());
+bool TFrmSetupGLCD::inputAccepted(int set, int ownCode) {
+    QString refusal;
+    try {
+        refusal = observation::rangeTextRefusal(FrmMain->ADOConn, set, edtcdfw->text(), ownCode);
+    } catch (const platform::DbError& e) {
+        showDbError(QStringLiteral("读取船舶长度设置失败："), e);
+        return false;
+    }
+    QLineEdit* field = edtcdfw;
+    if (refusal.isEmpty()) {
+        refusal = observation::lengthClassRefusal(edtcdstd->text());
+        field = edtcdstd;
+    }
     if (refusal.isEmpty())
         return true;
     platform::prompt().information(refusal);
-    edtcdstd->setFocus();
+    field->setFocus();
     return false;
 }
 
 void TFrmSetupGLCD::AddSave(int set) {
-    if (!factorAccepted())
+    if (!inputAccepted(set, -1))
         return;
     int code = -1;
     try {
@@ -164,7 +175,7 @@ void TFrmSetupGLCD::AddSave(int set) {
 
 void TFrmSetupGLCD::ModifySave(int set) {
     const int row = currentRow();
-    if (row < 0 || !factorAccepted())
+    if (row < 0 || !inputAccepted(set, m_classes[row].cddm))
         return;
     const int code = m_classes[row].cddm;
     try {

@@ -48,8 +48,9 @@ protected:
 private:
     // Reloads the grid and makes the class of the code current (the first when absent).
     void reload(int set, int code);
-    // Shows the refusal of the typed factor; true when it may be stored.
-    bool factorAccepted();
+    // Shows the refusal of the typed range text or factor; true when they may be stored as the
+    // class `ownCode` of the set (-1 for a new class).
+    bool inputAccepted(int set, int ownCode);
 
     QStandardItemModel* m_model = nullptr;
     QList<observation::LengthClassRow> m_classes;

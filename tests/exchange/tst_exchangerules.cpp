@@ -159,11 +159,17 @@ private slots:
             << QStringList() << true;
         QTest::newRow("name twice")
             << "[1]\n文件名=甲\n[2]\n文件名=甲\n" + tail.arg(2) << two << QStringList() << true;
-        for (const char* bad : {"../x", "a/b", "a\\b", "C:x", ".hidden", ""})
+        // Received sections keep to the name rule of the setup and the rename.
+        const QString longName(247, 'x');
+        for (const char* bad :
+             {"../x", "a/b", "a\\b", "C:x", ".hidden", "", "断面*\"1", "a;b", "a..b"})
             QTest::newRow(qPrintable(QStringLiteral("name %1").arg(bad)))
                 << "[1]\n文件名=" + QString::fromUtf8(bad) + "\n" + tail.arg(1)
                 << QStringList({"SetUp.ini", QString::fromUtf8(bad) + ".mdb"}) << QStringList()
                 << true;
+        QTest::newRow("name of 247 characters")
+            << "[1]\n文件名=" + longName + "\n" + tail.arg(1)
+            << QStringList({"SetUp.ini", longName + ".mdb"}) << QStringList() << true;
     }
 
     void manifestChecks() {

@@ -66,6 +66,8 @@ private slots:
     void taskWindowRefusal();
     void checksInOrder();
     void failedSaveStoresNothing();
+    void sameRangeTextKeysTheTypedClass_data();
+    void sameRangeTextKeysTheTypedClass();
     void sectionWithoutSaveTime();
     void deleteOneRecord();
     void observerUpdate();
@@ -392,6 +394,32 @@ void TstEntry::failedSaveStoresNothing() {
     m.bbtnGSaveClick();
     QCOMPARE(records(r, "hlbh=2"), 4);
     QCOMPARE(m.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n5条记录"));
+}
+
+void TstEntry::sameRangeTextKeysTheTypedClass_data() {
+    QTest::addColumn<QString>("digit");
+    QTest::addColumn<int>("cddm");
+    QTest::newRow("the first of two") << "0" << 1;
+    QTest::newRow("the second of two") << "1" << 2;
+}
+
+// A section file made before the editor refused duplicates: classes 1 and 2 share a range
+// text, and the record takes the class whose key was typed.
+void TstEntry::sameRangeTextKeysTheTypedClass() {
+    QFETCH(QString, digit);
+    QFETCH(int, cddm);
+    Recording r;
+    r.main.AdoConnDatadll.exec("update tc_cbcd set cdfw = '0～35' where cdlx = 1 and cddm <= 2");
+    startTask(r);
+    TFrmMain& m = r.main;
+    choose(m, "2007-03-05", 10);
+    m.edtGrgcbDX->setFocus();
+    typeInto(m.edtGrgcbDX, digit);
+    QCOMPARE(m.rgGcbDX->itemText(), QStringLiteral("0～35(%1)").arg(digit));
+    m.bbtnGSaveClick();
+    QCOMPARE(r.prompt->texts(), QStringList());
+    QCOMPARE(records(r, QStringLiteral("cddm = %1").arg(cddm)), 1);
+    QCOMPARE(records(r), 1);
 }
 
 void TstEntry::sectionWithoutSaveTime() {

@@ -61,6 +61,8 @@ private slots:
     void deletesAfterTheQuestion_data();
     void deletesAfterTheQuestion();
     void refusesAFactorThatIsNoNumber();
+    void refusesARangeTextOfAnotherClass_data();
+    void refusesARangeTextOfAnotherClass();
     void theEntryPanelListsTheEditedSet();
 };
 
@@ -232,6 +234,51 @@ void TestLengthClasses::theEntryPanelListsTheEditedSet() {
     e.main.InitGL();
     QCOMPARE(e.main.rgGcbDX->count(), 6);
     QVERIFY(e.main.rgGcbDX->items().last().contains(QStringLiteral("≥300")));
+}
+
+void TestLengthClasses::refusesARangeTextOfAnotherClass_data() {
+    QTest::addColumn<bool>("modify"); // else add
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("holder"); // the code of the class that has the text, 0 for none
+
+    QTest::newRow("add the text of class 1") << false << 1 << "0～30" << 1;
+    QTest::newRow("add it with blanks around") << false << 1 << " 30～50 " << 2;
+    QTest::newRow("add a text of the other set") << false << 2 << "0～30" << 0;
+    QTest::newRow("modify class 1 to the text of class 2") << true << 1 << "30～50" << 2;
+    QTest::newRow("modify class 1 keeping its text") << true << 1 << "0～30" << 0;
+}
+
+// The entry panel shows a set's classes by their range texts: two classes with one text
+// could not be told apart.
+void TestLengthClasses::refusesARangeTextOfAnotherClass() {
+    QFETCH(bool, modify);
+    QFETCH(int, tag);
+    QFETCH(QString, range);
+    QFETCH(int, holder);
+
+    Editor e;
+    auto w = e.open(tag);
+    const QStringList before = e.stored(tag);
+    w->edtcdfw->setText(range);
+    w->edtcdstd->setText("0.6");
+    (modify ? w->tbtnModify : w->tbtnAdd)->click();
+
+    if (holder == 0) {
+        QCOMPARE(e.prompt->messages.size(), 0);
+        QVERIFY(e.stored(tag) != before);
+        return;
+    }
+    QCOMPARE(
+        e.prompt->texts(),
+        QStringList{QStringLiteral("长度范围“%1”已由序号代码为%2的船舶长度使用，同一设置中的长度"
+                                   "范围不能重复，请重新填写")
+                        .arg(range.trimmed())
+                        .arg(holder)});
+    QCOMPARE(e.prompt->messages.first().kind, testing::PromptMessage::Information);
+    QCOMPARE(e.prompt->messages.first().icon, platform::PromptIcon::Information);
+    QCOMPARE(e.stored(tag), before);
+    QCOMPARE(w->focusWidget(), w->edtcdfw);
 }
 
 QTEST_MAIN(TestLengthClasses)

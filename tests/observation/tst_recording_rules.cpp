@@ -3,6 +3,7 @@
 #include "observation/entrycodes.h"
 #include "observation/overlapcheck.h"
 #include "observation/sectioninfo.h"
+#include "observation/sectionname.h"
 #include "observation/tasksetup.h"
 
 #include "platform/database.h"
@@ -51,6 +52,8 @@ private slots:
     void taskEnd();
     void validation_data();
     void validation();
+    void sectionNameRule_data();
+    void sectionNameRule();
     void overlap_data();
     void overlap();
     void overlapShowsItsMessage();
@@ -254,6 +257,16 @@ void TstRecordingRules::validation_data() {
         "name with slash", [](SetupForm& f) { f.name = "a/b"; }, F(SetupField::Name), nullptr);
     row(
         "name with semicolon", [](SetupForm& f) { f.name = "a;b"; }, F(SetupField::Name), nullptr);
+    // The setup keeps to the one name rule of every section name.
+    row(
+        "name with two dots", [](SetupForm& f) { f.name = "a..b"; }, F(SetupField::Name),
+        "观测断面名称不能含有“..”");
+    row(
+        "name the file system cannot hold",
+        [](SetupForm& f) {
+            f.name = QString::fromUcs4(std::u32string(60, U'\U0001F6A2').data(), 60);
+        },
+        F(SetupField::Name), "观测断面名称过长，无法用作数据文件名");
     // The summary database is never a section, whatever the letter case.
     const char* summary = "“zhtj”是汇总数据库的名称，不能用作观测断面名称，请重新填写";
     row(
@@ -279,6 +292,49 @@ void TstRecordingRules::validation() {
     QCOMPARE(int(refusal->field), field);
     if (!message.isEmpty())
         QCOMPARE(refusal->message, message);
+}
+
+// The one rule for section names, shared by the setup, the rename and received sections.
+void TstRecordingRules::sectionNameRule_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fault"); // empty when the name is a section name
+    const QString characters = QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
+    const QString control = QStringLiteral("观测断面名称不能含有控制字符");
+    const QString tooLong = QStringLiteral("观测断面名称过长");
+    const QString noFile = QStringLiteral("观测断面名称过长，无法用作数据文件名");
+
+    QTest::newRow("Chinese") << QStringLiteral("长江 二号") << QString();
+    QTest::newRow("quote and parentheses") << "O'Brien (1)" << QString();
+    QTest::newRow("zhtj2") << "zhtj2" << QString();
+    QTest::newRow("one dot inside") << "a.b" << QString();
+    QTest::newRow("50 Chinese characters, 100 bytes") << QString(50, QChar(0x6c5f)) << QString();
+    QTest::newRow("100 ASCII bytes") << QString(100, 'a') << QString();
+    QTest::newRow("empty") << "" << QStringLiteral("观测断面名称不能为空");
+    QTest::newRow("blank before") << " a" << QStringLiteral("观测断面名称前后不能有空格");
+    QTest::newRow("blank after") << "a " << QStringLiteral("观测断面名称前后不能有空格");
+    QTest::newRow("51 Chinese characters") << QString(51, QChar(0x6c5f)) << tooLong;
+    QTest::newRow("247 characters") << QString(247, 'x') << tooLong;
+    // Outside GBK a character counts one byte there, but four in the file name.
+    QTest::newRow("60 characters beyond GBK")
+        << QString::fromUcs4(std::u32string(60, U'\U0001F6A2').data(), 60) << noFile;
+    QTest::newRow("asterisk and quote") << QStringLiteral("断面*\"1") << characters;
+    for (const char* c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|", ";"})
+        QTest::newRow(qPrintable(QStringLiteral("character %1").arg(c)))
+            << QStringLiteral("a%1b").arg(QString::fromLatin1(c)) << characters;
+    QTest::newRow("tab") << "a\tb" << control;
+    QTest::newRow("escape") << QStringLiteral("a\u001bb") << control;
+    QTest::newRow("delete") << QStringLiteral("a\u007fb") << control;
+    QTest::newRow("two dots") << ".." << QStringLiteral("观测断面名称不能含有“..”");
+    QTest::newRow("two dots inside") << "a..b" << QStringLiteral("观测断面名称不能含有“..”");
+    QTest::newRow("hidden") << ".a" << QStringLiteral("观测断面名称不能以“.”开头");
+    QTest::newRow("summary") << "zhtj" << kSummaryNameMessage;
+    QTest::newRow("summary in capitals") << "ZhTj" << kSummaryNameMessage;
+}
+
+void TstRecordingRules::sectionNameRule() {
+    QFETCH(QString, name);
+    QFETCH(QString, fault);
+    QCOMPARE(sectionNameFault(name), fault);
 }
 
 void TstRecordingRules::overlap_data() {

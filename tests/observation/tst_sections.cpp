@@ -2,12 +2,14 @@
 // names, every value as a parameter, never losing the old section), and Ctrl+Alt+Q.
 #include "observation/sectionchoices.h"
 #include "observation/sectionmanagement.h"
+#include "observation/sectionname.h"
 #include "observation/windows/tfrmdeletedlldm.h"
 #include "observation/windows/windowdispatch.h"
 #include "observation/windows/windowregistration.h"
 #include "tst_browser_fixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -69,6 +71,8 @@ class TestSections : public QObject {
 private slots:
     void deletesTheChosenSection_data();
     void deletesTheChosenSection();
+    void aFailedDeletionChangesNothing_data();
+    void aFailedDeletionChangesNothing();
     void refusesNamesThatCannotNameASection_data();
     void refusesNamesThatCannotNameASection();
     void renameCarriesTheNewName_data();
@@ -122,6 +126,41 @@ void TestSections::deletesTheChosenSection() {
     }
 }
 
+void TestSections::aFailedDeletionChangesNothing_data() {
+    QTest::addColumn<bool>("inRegistry"); // else in the program folder
+    QTest::newRow("the file cannot be removed") << false;
+    QTest::newRow("the registry cannot drop the row") << true;
+}
+
+// All or nothing: the row goes only together with the file, and keeps its marks otherwise.
+void TestSections::aFailedDeletionChangesNothing() {
+    QFETCH(bool, inRegistry);
+
+    Sections s;
+    s.main.AdoConnDatadll.exec("update tc_gcdm set ifinit = false where gcdm = 'B'");
+    if (inRegistry)
+        s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
+                                   "select raise(abort, 'locked'); end");
+    else // a folder that cannot be removed stands where the file is moved before it goes
+        QVERIFY(QDir().mkpath(s.sectionPath("B") + "-old/x"));
+    auto w = s.open();
+    Sections::choose(*w, "B");
+    s.prompt->answers.enqueue(true);
+    w->BitBtn1->click();
+
+    QCOMPARE(s.prompt->messages.last().kind, testing::PromptMessage::Error);
+    QVERIFY2(s.prompt->last().startsWith(QStringLiteral("删除断面失败，断面未作改动：")),
+             qPrintable(s.prompt->last()));
+    if (!inRegistry)
+        QVERIFY(s.prompt->last().contains(s.sectionPath("B")));
+    QCOMPARE(s.registry(), (QStringList{"A", "B", "C*"}));
+    platform::DbQuery marks(s.main.AdoConnDatadll, "select ifinit from tc_gcdm where gcdm = 'B'");
+    QVERIFY(marks.next());
+    QCOMPARE(marks.boolean(0), false);
+    QVERIFY(QFileInfo(s.sectionPath("B")).isFile());
+    QCOMPARE(namesOf(*w), (QStringList{"A", "B", "C"}));
+}
+
 void TestSections::refusesNamesThatCannotNameASection_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
@@ -130,14 +169,21 @@ void TestSections::refusesNamesThatCannotNameASection_data() {
     QTest::newRow("blanks") << "   " << observation::kNewNameEmpty;
     QTest::newRow("registered in another case") << "b" << observation::kNewNameRegistered;
     QTest::newRow("an unregistered file") << "d" << observation::kNewNameFileExists;
-    QTest::newRow("slash") << "x/y" << observation::kNewNameInvalid;
-    QTest::newRow("backslash") << "x\\y" << observation::kNewNameInvalid;
-    QTest::newRow("parent folder") << ".." << observation::kNewNameInvalid;
-    QTest::newRow("two dots inside") << "a..b" << observation::kNewNameInvalid;
-    QTest::newRow("colon") << "c:x" << observation::kNewNameInvalid;
-    QTest::newRow("tab") << "a\tb" << observation::kNewNameInvalid;
-    QTest::newRow("escape") << QStringLiteral("a\u001bb") << observation::kNewNameInvalid;
-    QTest::newRow("summary database") << "ZhTj" << observation::kNewNameReserved;
+    // The one rule of section names: what the task setup refuses, the rename refuses too.
+    const QString characters = QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
+    const QString dots = QStringLiteral("观测断面名称不能含有“..”");
+    const QString control = QStringLiteral("观测断面名称不能含有控制字符");
+    QTest::newRow("slash") << "x/y" << characters;
+    QTest::newRow("backslash") << "x\\y" << characters;
+    QTest::newRow("parent folder") << ".." << dots;
+    QTest::newRow("two dots inside") << "a..b" << dots;
+    QTest::newRow("colon") << "c:x" << characters;
+    QTest::newRow("tab") << "a\tb" << control;
+    QTest::newRow("escape") << QStringLiteral("a\u001bb") << control;
+    QTest::newRow("summary database") << "ZhTj" << observation::kSummaryNameMessage;
+    QTest::newRow("asterisk and quote") << QStringLiteral("断面*\"1") << characters;
+    QTest::newRow("over the setup's length")
+        << QString(247, 'x') << observation::kSectionNameTooLong;
 }
 
 void TestSections::refusesNamesThatCannotNameASection() {
@@ -166,8 +212,8 @@ void TestSections::renameCarriesTheNewName_data() {
 
     QTest::newRow("apostrophe") << "A"
                                 << " O'Brien " << QStringList{"B", "C*", "O'Brien"};
-    QTest::newRow("double quote") << "A"
-                                  << "say \"hi\"" << QStringList{"B", "C*", "say \"hi\""};
+    QTest::newRow("LIKE wildcards") << "A"
+                                    << "50%_x" << QStringList{"50%_x", "B", "C*"};
     QTest::newRow("the last used") << "C"
                                    << "长江 二号" << QStringList{"A", "B", "长江 二号*"};
     QTest::newRow("letter case of an old file") << "B"

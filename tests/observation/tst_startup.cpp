@@ -40,6 +40,8 @@ private slots:
     void registersSectionFilesButNotTheSummary();
     void stemsKeepCaseAndMatchRegisteredNamesWithoutCase();
     void directoryNamedMdbIsNotRegistered();
+    void registryMarksAreNeverNull_data();
+    void registryMarksAreNeverNull();
     void missingFileQuestion_data();
     void missingFileQuestion();
     void brokenRegistryIsReportedAndStopsTheScan();
@@ -92,6 +94,51 @@ void TstStartup::directoryNamedMdbIsNotRegistered() {
     TFrmMain main(folder.path());
     main.FormShow();
     QVERIFY(rowsOf(main).isEmpty());
+}
+
+void TstStartup::registryMarksAreNeverNull_data() {
+    QTest::addColumn<QString>("row"); // a row written before the start, or none
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QStringList>("marks"); // "gcdm iflast ifinit" by dmdm after the start
+    QTest::newRow("files found by the scan") << "" << true << QStringList{"a 0 1", "b 1 1"};
+    QTest::newRow("a setup killed between its statements, file made")
+        << "insert into tc_gcdm (dmdm, gcdm) values (2, 'b')" << true
+        << QStringList{"a 1 1", "b 0 1"};
+    QTest::newRow("a row without marks whose file is gone")
+        << "insert into tc_gcdm (dmdm, gcdm) values (2, 'b')" << false
+        << QStringList{"a 1 1", "b 0 0"};
+}
+
+// Every registered row has both marks after the start, so the picker, the export and the
+// summary report find every section whose file exists.
+void TstStartup::registryMarksAreNeverNull() {
+    QFETCH(QString, row);
+    QFETCH(bool, fileExists);
+    QFETCH(QStringList, marks);
+    testing::PromptScope prompt;
+    testing::ProgramFolder folder;
+    folder.addSection("a");
+    if (fileExists)
+        folder.addSection("b");
+    if (!row.isEmpty()) {
+        addRegistryRow(folder, 1, "a", true);
+        platform::DbConnection db(QStringLiteral("setup"));
+        db.pointAt(folder.file("Data.dll"));
+        db.exec(row);
+    }
+    if (!fileExists)
+        prompt->answers.enqueue(false); // keep the row of the missing file
+    TFrmMain main(folder.path());
+    main.FormShow();
+    QStringList found;
+    platform::DbQuery q(main.AdoConnDatadll, "select gcdm, iflast is not null and iflast, "
+                                             "ifinit is not null and ifinit, iflast is null or "
+                                             "ifinit is null from tc_gcdm order by dmdm");
+    while (q.next()) {
+        QVERIFY2(!q.boolean(3), qPrintable(q.text(0) + " has a NULL mark"));
+        found.append(QStringLiteral("%1 %2 %3").arg(q.text(0)).arg(q.integer(1)).arg(q.integer(2)));
+    }
+    QCOMPARE(found, marks);
 }
 
 void TstStartup::missingFileQuestion_data() {

@@ -33,6 +33,7 @@ private slots:
     void copyHoldsEveryCommittedRow();
     void copyLeavesOutAnUncommittedTransaction_data();
     void copyLeavesOutAnUncommittedTransaction();
+    void copyClearsAStaleJournalAtItsTarget();
     void locateFindsFirstMatchingRow();
     void driverFailuresSayWhatFailed_data();
     void driverFailuresSayWhatFailed();
@@ -221,6 +222,26 @@ void killWriterMidTransaction(const QString& file) {
     int status = 0;
     waitpid(child, &status, 0);
 }
+
+// A section file "a.mdb" with 400 committed records and the hot journal of a killed writer.
+QString fileWithAHotJournal(const testing::ProgramFolder& folder) {
+    folder.addSection("a");
+    const QString file = folder.file("a.mdb");
+    {
+        DbConnection db(QStringLiteral("writer"));
+        db.pointAt(file);
+        db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                "insert into t_qvclgcb (gcdm, weather) select 'committed', "
+                "printf('%.2000c', 'x') from n");
+    }
+    killWriterMidTransaction(file);
+    return file;
+}
+
+bool isIntact(DbConnection& db) {
+    DbQuery check(db, "pragma integrity_check");
+    return check.next() && check.text(0) == QStringLiteral("ok");
+}
 } // namespace
 
 void TstDatabase::copyLeavesOutAnUncommittedTransaction_data() {
@@ -232,25 +253,16 @@ void TstDatabase::copyLeavesOutAnUncommittedTransaction_data() {
 void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
     QFETCH(bool, throughConnection);
     testing::ProgramFolder folder;
-    folder.addSection("a");
-    const QString source = folder.file("a.mdb");
-    DbConnection db(QStringLiteral("t"));
-    db.pointAt(source);
-    db.exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
-            "insert into t_qvclgcb (gcdm, weather) select 'committed', printf('%.2000c', 'x') "
-            "from n");
-    db.disconnect();
-    killWriterMidTransaction(source);
+    const QString source = fileWithAHotJournal(folder);
     QVERIFY(QFileInfo(source + "-journal").size() > 0);
 
     const QString target = folder.file("copy.mdb");
+    DbConnection db(QStringLiteral("t"));
     QVERIFY(throughConnection ? platform::copyDatabaseFile(db, source, target)
                               : platform::copyWholeFile(source, target));
     DbConnection copy(QStringLiteral("c"));
     copy.pointAt(target);
-    DbQuery check(copy, "pragma integrity_check");
-    QVERIFY(check.next());
-    QCOMPARE(check.text(0), QStringLiteral("ok"));
+    QVERIFY(isIntact(copy));
     DbQuery rows(copy, "select gcdm, count(*) from t_qvclgcb group by gcdm");
     QVERIFY(rows.next());
     QCOMPARE(rows.text(0), QStringLiteral("committed"));
@@ -258,6 +270,24 @@ void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
     QVERIFY(!rows.next());
     // The source was rolled back too: its journal is gone.
     QVERIFY(!QFileInfo::exists(source + "-journal"));
+}
+
+// A file removed while its hot journal stayed: a new copy under its name must not have the old
+// file's pages rolled into it.
+void TstDatabase::copyClearsAStaleJournalAtItsTarget() {
+    testing::ProgramFolder folder;
+    const QString target = fileWithAHotJournal(folder);
+    QVERIFY(QFileInfo(target + "-journal").size() > 0);
+    QVERIFY(QFile::remove(target));
+
+    QVERIFY(platform::copyWholeFile(folder.file("Data.dll"), target));
+    QVERIFY(!QFileInfo::exists(target + "-journal"));
+    DbConnection copy(QStringLiteral("c"));
+    copy.pointAt(target);
+    QVERIFY(isIntact(copy));
+    DbQuery rows(copy, "select count(*) from t_qvclgcb");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.integer(0), 0);
 }
 
 void TstDatabase::locateFindsFirstMatchingRow() {

@@ -1,0 +1,51 @@
+#include "observation/sectionname.h"
+
+#include "platform/textencoding.h"
+
+#include <climits>
+
+namespace observation {
+
+namespace {
+
+// The longest name the system gives a file of a section: the rename's copy with its journal.
+const QString kLongestSuffix = QStringLiteral(".mdb-new-journal");
+
+bool holdsControlCharacter(const QString& name) {
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool isSummaryDatabaseName(const QString& name) {
+    return name.trimmed().compare(QStringLiteral("zhtj"), Qt::CaseInsensitive) == 0;
+}
+
+QString sectionNameFault(const QString& name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("观测断面名称不能为空");
+    if (name != name.trimmed())
+        return QStringLiteral("观测断面名称前后不能有空格");
+    if (platform::gbkByteLength(name) > kSectionNameMaxBytes)
+        return kSectionNameTooLong;
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|;");
+    for (const QChar c : name)
+        if (forbidden.contains(c))
+            return QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
+    if (holdsControlCharacter(name))
+        return QStringLiteral("观测断面名称不能含有控制字符");
+    if (name.contains(QStringLiteral("..")))
+        return QStringLiteral("观测断面名称不能含有“..”");
+    if (name.startsWith(u'.'))
+        return QStringLiteral("观测断面名称不能以“.”开头");
+    if (isSummaryDatabaseName(name))
+        return kSummaryNameMessage;
+    if ((name + kLongestSuffix).toUtf8().size() > NAME_MAX)
+        return QStringLiteral("观测断面名称过长，无法用作数据文件名");
+    return {};
+}
+
+} // namespace observation

@@ -1,0 +1,327 @@
+// Renames and deletions of sections killed at every point, and the start-up after them: exactly
+// one registered section holds the records, and no copy, set-aside file or journal is left; a
+// deleted section's journal never reaches a new file of its name.
+#include "killedchild.h"
+#include "observation/sectionmanagement.h"
+#include "observation/sectionregistry.h"
+#include "observation/tasksetup.h"
+#include "observation/windows/tfrmmain.h"
+#include "programfolder.h"
+#include "scriptedprompt.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+using observation::SectionFileStep;
+using testing::ChildEnd;
+
+namespace {
+
+constexpr int kRecords = 40;
+constexpr int kNotKilled = -1;
+
+// Two initialised sections: A (number 1) with its records, and B (number 2, the last used).
+struct TwoSections {
+    testing::ProgramFolder folder;
+
+    TwoSections() {
+        folder.addSection("A");
+        folder.addSection("B");
+        platform::DbConnection registry(QStringLiteral("fixture-registry"));
+        registry.pointAt(folder.file("Data.dll"));
+        registry.exec("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values (1, 'A', false, "
+                      "true), (2, 'B', true, true)");
+        platform::DbConnection a(QStringLiteral("fixture-section"));
+        a.pointAt(folder.file("A.mdb"));
+        a.exec("insert into t_yhxx (id, Hldmmc, Dmmc, cxlx, cdlx) values (1, '干流船舶流量观测', "
+               "'A', 1, 1)");
+        a.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
+                              "where i < %1) insert into t_qvclgcb (gcdm, gcrq, sddm, hxmc, "
+                              "cxdm, cddm) select 'A', '2007-03-05', 9, '上水', 11, 1 from n")
+                   .arg(kRecords));
+    }
+
+    // What the work in the child process has: its own connections, and the observer of the
+    // steps that kills the child at the chosen one.
+    struct Child {
+        platform::DbConnection section{QStringLiteral("child-section")};
+        platform::DbConnection registry{QStringLiteral("child-registry")};
+        QString dataPath;
+        observation::SectionFileSteps steps;
+    };
+
+    // Runs the rename or deletion of A in a child process that dies at `step` (kNotKilled: one
+    // that finishes); true when the child ended so.
+    bool endsAt(int step, const std::function<void(Child&)>& work) {
+        const ChildEnd end = testing::runInKilledChild([&] {
+            Child child;
+            child.registry.pointAt(folder.file("Data.dll"));
+            child.dataPath = folder.path();
+            child.steps = [step](SectionFileStep reached) {
+                if (int(reached) == step)
+                    testing::killHere();
+            };
+            work(child);
+        });
+        return end == (step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
+    }
+
+    // A writer of the file killed inside its transaction, with its changes spilled into the
+    // file: the journal beside it holds the file's old pages. True when the journal is there.
+    bool leavesAHotJournal(const QString& file) {
+        const ChildEnd end = testing::runInKilledChild([&] {
+            platform::DbConnection db(QStringLiteral("child"));
+            db.pointAt(file);
+            db.exec("pragma cache_size = 2");
+            platform::DbTransaction transaction(db);
+            db.exec("update t_yhxx set Dmmc = 'killed'");
+            db.exec("update t_qvclgcb set gcdm = 'killed'");
+            testing::killHere();
+        });
+        return end == ChildEnd::Killed && QFileInfo(file + "-journal").size() > 0;
+    }
+
+    // "dmdm gcdm iflast ifinit" of every row, after a start of the program that answers its
+    // questions with `answers`.
+    QStringList registryAfterRestart(QStringList* messages, const QList<bool>& answers = {}) {
+        testing::PromptScope prompt;
+        for (bool answer : answers)
+            prompt->answers.enqueue(answer);
+        TFrmMain main(folder.path());
+        main.FormShow();
+        *messages = prompt->texts();
+        QStringList rows;
+        platform::DbQuery q(main.AdoConnDatadll,
+                            "select dmdm, gcdm, iflast, ifinit from tc_gcdm order by dmdm");
+        while (q.next())
+            rows.append(QStringLiteral("%1 %2 %3 %4")
+                            .arg(q.integer(0))
+                            .arg(q.text(1))
+                            .arg(q.boolean(2))
+                            .arg(q.boolean(3)));
+        return rows;
+    }
+
+    // The files of the folder. A kill inside the registry's transaction may leave Data.dll a
+    // journal whose header was never completed: SQLite never plays it back and overwrites it
+    // with the registry's next transaction, so it is no leftover of a section.
+    QStringList files() const {
+        QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeOne(QStringLiteral("Data.dll-journal"));
+        names.sort();
+        return names;
+    }
+
+    // "records named so / all records / t_yhxx.Dmmc / integrity" of a section file.
+    QString content(const QString& name) {
+        platform::DbConnection db(QStringLiteral("check"));
+        db.pointAt(folder.file(name + ".mdb"));
+        const auto value = [&](const QString& sql) {
+            platform::DbQuery q(db, sql, {name});
+            return q.next() ? q.value(0).toString() : QString();
+        };
+        return QStringList{value("select count(*) from t_qvclgcb where gcdm = :0 collate binary"),
+                           value("select count(*) from t_qvclgcb where :0 is not null"),
+                           value("select Dmmc from t_yhxx where :0 is not null"),
+                           value("select * from pragma_integrity_check where :0 is not null")}
+            .join(u' ');
+    }
+};
+
+const observation::RegistryRow kRowA{1, QStringLiteral("A"), false, true};
+
+} // namespace
+
+class TstSectionFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void killedRename_data();
+    void killedRename();
+    void aFinishedRenameLeavesAStaleJournalOut();
+    void killedDeletion_data();
+    void killedDeletion();
+    void deletedJournalNeverReachesANewFile_data();
+    void deletedJournalNeverReachesANewFile();
+    void registrationOfANewSectionIsWhole();
+    void startUpRemovesWhatNoSectionOwns();
+};
+
+void TstSectionFiles::killedRename_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("survivor");
+    const auto row = [](const char* name, int step, const char* survivor) {
+        QTest::newRow(name) << step << QString::fromUtf8(survivor);
+    };
+    row("copy made", int(SectionFileStep::CopyMade), "A");
+    row("names written, not committed", int(SectionFileStep::NamesWritten), "A");
+    row("old file set aside", int(SectionFileStep::OldSetAside), "A");
+    row("registry written, not committed", int(SectionFileStep::RegistryWritten), "A");
+    row("registry committed", int(SectionFileStep::RegistryCommitted), "大断面新");
+    row("renamed file in place", int(SectionFileStep::NewInPlace), "大断面新");
+    row("not killed", kNotKilled, "大断面新");
+}
+
+void TstSectionFiles::killedRename() {
+    QFETCH(int, step);
+    QFETCH(QString, survivor);
+
+    TwoSections s;
+    QVERIFY(s.endsAt(step, [](TwoSections::Child& c) {
+        observation::renameSection(c.section, c.registry, c.dataPath, kRowA,
+                                   QStringLiteral("大断面新"), c.steps);
+    }));
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages),
+             (QStringList{"1 " + survivor + " 0 1", QStringLiteral("2 B 1 1")}));
+    QCOMPARE(messages, QStringList());
+    QStringList files{"B.mdb", "Data.dll", survivor + ".mdb", "zhtj.mdb"};
+    files.sort();
+    QCOMPARE(s.files(), files);
+    QCOMPARE(s.content(survivor), QStringLiteral("%1 %1 %2 ok").arg(kRecords).arg(survivor));
+}
+
+// A removed section of the new name left its hot journal; the start-up that finishes a rename
+// killed after its registry change must not roll it into the renamed file.
+void TstSectionFiles::aFinishedRenameLeavesAStaleJournalOut() {
+    TwoSections s;
+    // A's own old pages, which would give the renamed file A's name back.
+    QVERIFY(s.leavesAHotJournal(s.folder.file("A.mdb")));
+    QVERIFY(QFile::rename(s.folder.file("A.mdb-journal"), s.folder.file("大断面新.mdb-journal")));
+    QVERIFY(s.endsAt(int(SectionFileStep::RegistryCommitted), [](TwoSections::Child& c) {
+        observation::renameSection(c.section, c.registry, c.dataPath, kRowA,
+                                   QStringLiteral("大断面新"), c.steps);
+    }));
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 大断面新 0 1", "2 B 1 1"}));
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "zhtj.mdb", "大断面新.mdb"}));
+    QCOMPARE(s.content("大断面新"), QStringLiteral("%1 %1 大断面新 ok").arg(kRecords));
+}
+
+void TstSectionFiles::killedDeletion_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("file set aside") << int(SectionFileStep::OldSetAside) << false;
+    QTest::newRow("registry written, not committed")
+        << int(SectionFileStep::RegistryWritten) << false;
+    QTest::newRow("registry committed") << int(SectionFileStep::RegistryCommitted) << true;
+    QTest::newRow("not killed") << kNotKilled << true;
+}
+
+void TstSectionFiles::killedDeletion() {
+    QFETCH(int, step);
+    QFETCH(bool, deleted);
+
+    TwoSections s;
+    QVERIFY(s.endsAt(step, [](TwoSections::Child& c) {
+        observation::deleteSection(c.section, c.registry, c.dataPath, kRowA, c.steps);
+    }));
+
+    QStringList messages;
+    const QStringList registry = s.registryAfterRestart(&messages);
+    QCOMPARE(messages, QStringList());
+    if (deleted) {
+        QCOMPARE(registry, QStringList{"2 B 1 1"});
+        QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "zhtj.mdb"}));
+    } else {
+        QCOMPARE(registry, (QStringList{"1 A 0 1", "2 B 1 1"}));
+        QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "zhtj.mdb"}));
+        QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
+    }
+}
+
+void TstSectionFiles::deletedJournalNeverReachesANewFile_data() {
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<bool>("renamed"); // else a new section from the template takes the name
+    QTest::newRow("deleted by section management") << "delete" << false;
+    QTest::newRow("file gone, then a new section") << "by hand" << false;
+    QTest::newRow("file gone, then a rename to its name") << "by hand" << true;
+    QTest::newRow("file gone, then a start of the program") << "restart" << false;
+}
+
+// A kill inside a transaction on A leaves a hot journal holding A's old pages, its section
+// information among them. A new file named A must not take them.
+void TstSectionFiles::deletedJournalNeverReachesANewFile() {
+    QFETCH(QString, removal);
+    QFETCH(bool, renamed);
+
+    TwoSections s;
+    const QString fileA = s.folder.file("A.mdb");
+    QVERIFY(s.leavesAHotJournal(fileA));
+
+    if (removal == "delete") {
+        platform::DbConnection section(QStringLiteral("section"));
+        platform::DbConnection registry(QStringLiteral("registry"));
+        registry.pointAt(s.folder.file("Data.dll"));
+        QVERIFY(observation::deleteSection(section, registry, s.folder.path(), kRowA));
+    } else {
+        QVERIFY(QFile::remove(fileA));
+    }
+    if (removal == "restart") {
+        QStringList messages;
+        s.registryAfterRestart(&messages, {true}); // A's row goes with its file
+        QVERIFY(!QFileInfo::exists(fileA + "-journal"));
+    }
+    platform::DbConnection registry(QStringLiteral("registry"));
+    registry.pointAt(s.folder.file("Data.dll"));
+    if (renamed) {
+        registry.exec("delete from tc_gcdm where gcdm = 'A'");
+        platform::DbConnection section(QStringLiteral("section"));
+        QVERIFY(observation::renameSection(section, registry, s.folder.path(),
+                                           {2, QStringLiteral("B"), true, true}, "A"));
+    } else {
+        observation::createSectionDatabase(registry, s.folder.path(), "A");
+    }
+    QVERIFY(!QFileInfo::exists(fileA + "-journal"));
+    platform::DbConnection a(QStringLiteral("new"));
+    a.pointAt(fileA);
+    platform::DbQuery rows(a, "select (select count(*) from t_yhxx) + (select count(*) from "
+                              "t_qvclgcb), (select * from pragma_integrity_check)");
+    QVERIFY(rows.next());
+    QCOMPARE(rows.integer(0), 0);
+    QCOMPARE(rows.text(1), QStringLiteral("ok"));
+}
+
+// The row of a new section and its marks are written together or not at all: a setup that
+// stops between them never leaves a row that no list but the setup's shows.
+void TstSectionFiles::registrationOfANewSectionIsWhole() {
+    testing::ProgramFolder folder;
+    platform::DbConnection registry(QStringLiteral("registry"));
+    platform::DbConnection section(QStringLiteral("section"));
+    registry.pointAt(folder.file("Data.dll"));
+    registry.exec("create trigger no_marks before update of iflast on tc_gcdm begin select "
+                  "raise(abort, 'stopped'); end");
+    const QString name = QStringLiteral("新断面23");
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, observation::registerTaskSection(
+                                                    registry, section, folder.path(), name));
+    QVERIFY(observation::registryRows(registry).isEmpty());
+
+    registry.exec("drop trigger no_marks");
+    observation::registerTaskSection(registry, section, folder.path(), name);
+    const QList<observation::RegistryRow> rows = observation::registryRows(registry);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].gcdm, name);
+    QVERIFY(rows[0].iflast && rows[0].ifinit);
+    QCOMPARE(section.file(), folder.file(name + ".mdb"));
+}
+
+// Copies stopped while being written and journals whose database is gone are removed at the
+// start; files that are no section's are left alone.
+void TstSectionFiles::startUpRemovesWhatNoSectionOwns() {
+    TwoSections s;
+    for (const char* name :
+         {"A.mdb-part", "大断面新.mdb-new-part", "gone.mdb-journal", "gone.mdb-wal",
+          "大断面新.mdb-new-journal", "notes.txt-part", "notes-journal", "C.mdb-old", "D.mdb-new"})
+        s.folder.touch(QString::fromUtf8(name));
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "notes-journal",
+                                     "notes.txt-part", "zhtj.mdb"}));
+    QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
+}
+
+QTEST_MAIN(TstSectionFiles)
+#include "tst_sectionfiles.moc"
