@@ -142,7 +142,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole_data() {
     QTest::newRow("open at 1600x1000") << QSize(1600, 1000) << 0;
 }
 
-// The real file dialogs in their detail view: every file's name, size and date fits its
+// The real file dialogs in their detail view: every file's name, size, kind and date fits its
 // column, every column lies inside the list, and the dialog inside the screen.
 void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
     QFETCH(QSize, screen);
@@ -177,7 +177,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
         dialogSize = dialog->frameGeometry().size();
         const QHeaderView* header = list->header();
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            for (int column : {0, 1, 3}) {
+            for (int column : {0, 1, 2, 3}) {
                 const QModelIndex index = list->model()->index(row, column, list->rootIndex());
                 const int right =
                     header->sectionViewportPosition(column) + header->sectionSize(column);
