@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace observation {
 
@@ -11,24 +12,19 @@ namespace {
 // Each picture is drawn on a 32 × 32 grid and scaled to the size asked for.
 using Drawing = void (*)(QPainter&);
 
+QPainterPath outline(std::initializer_list<QPointF> corners) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(corners)));
+    path.closeSubpath();
+    return path;
+}
+
 void drawNew(QPainter& p) {
-    QPainterPath page;
-    page.moveTo(7, 3);
-    page.lineTo(20, 3);
-    page.lineTo(26, 9);
-    page.lineTo(26, 29);
-    page.lineTo(7, 29);
-    page.closeSubpath();
     p.setPen(QPen(QColor(105, 105, 105), 1.2));
     p.setBrush(Qt::white);
-    p.drawPath(page);
-    QPainterPath fold;
-    fold.moveTo(20, 3);
-    fold.lineTo(20, 9);
-    fold.lineTo(26, 9);
-    fold.closeSubpath();
+    p.drawPath(outline({{7, 3}, {20, 3}, {26, 9}, {26, 29}, {7, 29}}));
     p.setBrush(QColor(215, 215, 215));
-    p.drawPath(fold);
+    p.drawPath(outline({{20, 3}, {20, 9}, {26, 9}}));
     p.setPen(QPen(QColor(120, 160, 210), 1.4));
     for (int y : {13, 17, 21})
         p.drawLine(QPointF(10, y), QPointF(y < 17 ? 22 : 15, y));
@@ -71,18 +67,10 @@ void drawClose(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(240, 200, 80));
     p.drawEllipse(QPointF(16.5, 16), 1.4, 1.4);
-    QPainterPath arrow;
-    arrow.moveTo(12, 13.5);
-    arrow.lineTo(21, 13.5);
-    arrow.lineTo(21, 9);
-    arrow.lineTo(29, 16);
-    arrow.lineTo(21, 23);
-    arrow.lineTo(21, 18.5);
-    arrow.lineTo(12, 18.5);
-    arrow.closeSubpath();
     p.setPen(QPen(QColor(20, 90, 35), 1.2));
     p.setBrush(QColor(50, 165, 70));
-    p.drawPath(arrow);
+    p.drawPath(
+        outline({{12, 13.5}, {21, 13.5}, {21, 9}, {29, 16}, {21, 23}, {21, 18.5}, {12, 18.5}}));
 }
 
 QIcon drawn(Drawing draw) {

@@ -27,16 +27,22 @@ const QString kSummary[] = {QStringLiteral("综合1航道观测断面日均船�
 const QString kSurvey[] = {QStringLiteral("综合5地方交通管理部门水上交通情况调查基本情况"),
                            QStringLiteral("综合6部海事管理部门水上交通情况调查基本情况")};
 
+// "D10:L34" or "C2" -> its first and last row (y) and column (x).
+QRect range(const QString& address) {
+    const QStringList ends = address.split(u':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    platform::xlsx::parseCell(ends.first(), &r1, &c1);
+    platform::xlsx::parseCell(ends.last(), &r2, &c2);
+    return QRect(QPoint(c1, r1), QPoint(c2, r2));
+}
+
 // "D10:L34 C2" -> every cell of the ranges.
 QStringList cells(const QString& addresses) {
     QStringList list;
     for (const QString& part : addresses.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList ends = part.split(u':');
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        platform::xlsx::parseCell(ends.first(), &r1, &c1);
-        platform::xlsx::parseCell(ends.last(), &r2, &c2);
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
+        const QRect cells = range(part);
+        for (int r = cells.top(); r <= cells.bottom(); ++r)
+            for (int c = cells.left(); c <= cells.right(); ++c)
                 list << platform::xlsx::cellAddress(r, c);
     }
     return list;
@@ -377,14 +383,12 @@ void TestSpreadsheetTemplates::reportDateShowsWhole() {
     QVERIFY(platform::xlsx::parseCell(cell, &row, &first));
     int last = first;
     bool merged = false;
-    for (const QString& range : book.mergedRanges()) {
-        const QStringList ends = range.split(u':');
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        platform::xlsx::parseCell(ends.first(), &r1, &c1);
-        platform::xlsx::parseCell(ends.last(), &r2, &c2);
-        if (r1 <= row && row <= r2 && c1 <= first && first <= c2) {
-            QCOMPARE(ends.first(), cell); // the writer's cell holds the merged cell's value
-            last = c2;
+    for (const QString& merge : book.mergedRanges()) {
+        const QRect cells = range(merge);
+        if (cells.contains(first, row)) {
+            // The writer's cell holds the merged cell's value.
+            QCOMPARE(merge.section(u':', 0, 0), cell);
+            last = cells.right();
             merged = true;
         }
     }
