@@ -82,11 +82,12 @@ int main(int argc, char** argv) {
     QElapsedTimer gap;
     timer.restart();
     gap.start();
-    const QString failure = observation::exportRecords(records, [&](int) {
-        ++calls;
-        longestGap = std::max(longestGap, seconds(gap));
-        gap.restart();
-    });
+    const QString failure =
+        observation::exportRecords(records, dir.filePath(QStringLiteral("export.xlsx")), [&](int) {
+            ++calls;
+            longestGap = std::max(longestGap, seconds(gap));
+            gap.restart();
+        });
     const double fill = seconds(timer);
     const double afterLastRow = seconds(gap);
     if (!failure.isEmpty()) {

@@ -2,9 +2,9 @@
 
 #include "observation/recordstore.h"
 #include "observation/sectioninfo.h"
+#include "platform/desktop.h"
 #include "platform/spreadsheet.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSqlRecord>
 
@@ -93,13 +93,12 @@ QList<BrowserRecord> taskRecords(DbConnection& section, const TaskWindow& task,
     return records;
 }
 
-QString exportRecords(const QList<BrowserRecord>& records,
+QString exportRecords(const QList<BrowserRecord>& records, const QString& path,
                       const std::function<void(int sheetRow)>& progress) {
-    std::optional<platform::Workbook> book;
     try {
-        book.emplace(platform::Workbook::createEmpty());
+        platform::Workbook book = platform::Workbook::createEmpty();
         for (int column = 0; column < kBrowserRecordColumns; ++column)
-            book->setCell(1, column + 1, kBrowserRecordTitles[column]);
+            book.setCell(1, column + 1, kBrowserRecordTitles[column]);
         int row = 1;
         for (const BrowserRecord& record : records) {
             ++row;
@@ -107,24 +106,17 @@ QString exportRecords(const QList<BrowserRecord>& records,
                 const QString& text = record.cells[column];
                 bool number = false;
                 const int route = column == kBrowserRouteColumn ? text.toInt(&number) : 0;
-                book->setCell(row, column + 1, number ? QVariant(route) : QVariant(text));
+                book.setCell(row, column + 1, number ? QVariant(route) : QVariant(text));
             }
             if (progress)
                 progress(row);
         }
-        book->setColumnWidth(10);
+        book.setColumnWidth(10);
+        book.saveAs(path);
     } catch (const platform::SpreadsheetError&) {
         return kExportCreateFailed;
     }
-    try {
-        book->showInDesktop();
-    } catch (const platform::SpreadsheetError&) {
-        // Nobody can reach a temporary workbook that the desktop did not open.
-        if (!book->fileName().isEmpty())
-            QFile::remove(book->fileName());
-        return kExportOpenFailed;
-    }
-    return {};
+    return platform::openSavedFile(QStringLiteral("观测数据"), path);
 }
 
 } // namespace observation

@@ -18,7 +18,6 @@ inline const QString kDeleteTaskQuestion =
     QStringLiteral("确定要删除该时间段以及该段时间对应的数据吗？");
 inline const QString kDeleteRecordQuestion = QStringLiteral("确定要删除本条原始数据吗？");
 inline const QString kBrowserHint = QStringLiteral("选中某条数据进行删除");
-inline const QString kExportOpenFailed = QStringLiteral("Excel文件打开失败！");
 inline const QString kExportCreateFailed = QStringLiteral("创建Excel数据表格失败！");
 
 // The distinct years of the task starts, in the order the database returns them.
@@ -83,10 +82,10 @@ QList<BrowserRecord> taskRecords(platform::DbConnection& section, const TaskWind
                                  const SectionSets& sets);
 
 // Writes the grid into a new workbook (titles in row 1, the records from row 2 in grid order,
-// every column 10 wide), saves it under a fresh name in the temporary folder and hands it to
-// the desktop. `progress` hears the sheet row being written. Returns the message of a
-// failure, empty on success.
-QString exportRecords(const QList<BrowserRecord>& records,
+// every column 10 wide), saves it as `path` and hands it to the desktop. `progress` hears the
+// sheet row being written. Returns what the user must be told: the failure, or where the
+// workbook is when the desktop could not open it; empty when it was opened.
+QString exportRecords(const QList<BrowserRecord>& records, const QString& path,
                       const std::function<void(int sheetRow)>& progress = {});
 
 } // namespace observation

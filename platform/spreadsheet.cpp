@@ -287,6 +287,10 @@ void Workbook::setColumnWidth(int firstColumn, int lastColumn, double characters
     d->current().setColumnWidth(firstColumn, lastColumn, characters);
 }
 
+double Workbook::columnWidth(int column) const {
+    return d->current().columnWidth(column);
+}
+
 QStringList Workbook::macroNames() const {
     QStringList names;
     QString sheet;

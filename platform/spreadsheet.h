@@ -50,6 +50,8 @@ public:
     // Widths in characters of the standard font, as Excel's ColumnWidth.
     void setColumnWidth(double characters); // every column of the selected sheet
     void setColumnWidth(int firstColumn, int lastColumn, double characters);
+    // 0 for a hidden column; the standard 8.43 where no width is set.
+    double columnWidth(int column) const;
 
     QStringList macroNames() const;
     // Runs a macro of the workbook by name (letter case aside); a missing one is an error.

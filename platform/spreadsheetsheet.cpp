@@ -347,10 +347,17 @@ void Sheet::setColumnWidth(int first, int last, double characters) {
 }
 
 double Sheet::columnWidth(int column) const {
-    for (pugi::xml_node col : m_doc.child("worksheet").child("cols").children("col"))
-        if (col.attribute("min").as_int() <= column && column <= col.attribute("max").as_int())
-            return col.attribute("width").as_double();
-    return 0;
+    for (pugi::xml_node col : m_doc.child("worksheet").child("cols").children("col")) {
+        if (column < col.attribute("min").as_int() || column > col.attribute("max").as_int())
+            continue;
+        if (col.attribute("hidden").as_bool())
+            return 0;
+        if (!col.attribute("width"))
+            break;
+        // The stored width less the padding, to the hundredth as ColumnWidth shows it.
+        return std::round((col.attribute("width").as_double() - 5.0 / 7) * 100) / 100;
+    }
+    return 8.43;
 }
 
 void Sheet::insertRow(int at, const QString& name) {

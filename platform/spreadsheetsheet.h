@@ -35,7 +35,8 @@ public:
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
 
-    // Width in characters of the standard font, as Excel's ColumnWidth.
+    // Width in characters of the standard font, as Excel's ColumnWidth; reading gives 0 for a
+    // hidden column and the standard 8.43 where no width is set.
     void setColumnWidth(int firstColumn, int lastColumn, double characters);
     double columnWidth(int column) const;
 

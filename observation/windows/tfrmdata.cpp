@@ -1,5 +1,6 @@
 #include "observation/windows/tfrmdata.h"
 
+#include "observation/browserexportname.h"
 #include "observation/recordstore.h"
 #include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
@@ -11,7 +12,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -310,19 +313,29 @@ void TFrmData::SaveExcel(QTableView* view, QProgressBar* bar) {
     // taking the user's input in the middle of the export.
     QElapsedTimer sincePaint;
     sincePaint.start();
-    const QString failure = observation::exportRecords(model->records(), [&](int sheetRow) {
-        if (sincePaint.elapsed() < 40 && sheetRow != last)
-            return;
-        bar->setValue(sheetRow);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        sincePaint.restart();
-    });
+    const QString notice =
+        observation::exportRecords(model->records(), exportPath(), [&](int sheetRow) {
+            if (sincePaint.elapsed() < 40 && sheetRow != last)
+                return;
+            bar->setValue(sheetRow);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.restart();
+        });
     bar->setVisible(false);
     for (QPushButton* b : buttons)
         b->setEnabled(true);
     m_exporting = false;
-    if (!failure.isEmpty())
-        platform::prompt().information(failure);
+    if (!notice.isEmpty())
+        platform::prompt().information(notice);
+}
+
+QString TFrmData::exportPath() const {
+    const bool taskShown = m_records->isOpen() && m_currentTask >= 0;
+    const observation::BrowserTask task =
+        taskShown ? m_tasks->tasks()[m_currentTask] : observation::BrowserTask{};
+    return observation::browserExportPath(QDir::tempPath(),
+                                          QFileInfo(FrmMain->ADOConn.file()).completeBaseName(),
+                                          task.startDate, task.endDate);
 }
 
 void TFrmData::closeEvent(QCloseEvent* event) {

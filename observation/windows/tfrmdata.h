@@ -68,6 +68,8 @@ private:
     void showTasks();
     void loadRecords(int taskRow);
     int currentRow(QTableView* grid) const;
+    // A new file in the temporary folder named after the section and the shown task's dates.
+    QString exportPath() const;
 
     BrowserTaskModel* m_tasks = nullptr;
     BrowserRecordModel* m_records = nullptr;

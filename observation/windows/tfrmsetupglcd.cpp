@@ -2,6 +2,7 @@
 
 #include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmmain_images.h"
 #include "platform/prompt.h"
 #include "platform/windows/screenadaptation.h"
 
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QStandardItemModel>
-#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,12 +25,11 @@ QString factorText(double factor) {
     return QLocale::c().toString(factor, 'g', QLocale::FloatingPointShortest);
 }
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
-                        QStyle::StandardPixmap icon) {
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption, int image) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
-    button->setIcon(bar->style()->standardIcon(icon));
+    button->setIcon(observation::mainWindowImage(image));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->addWidget(button);
     return button;
@@ -46,12 +45,10 @@ TFrmSetupGLCD::TFrmSetupGLCD(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSetupGLCD"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    tbtnAdd =
-        toolButton(bar, "tbtnAdd", QStringLiteral("新增保存"), QStyle::SP_FileDialogNewFolder);
-    tbtnModify =
-        toolButton(bar, "tbtnModify", QStringLiteral("修改保存"), QStyle::SP_DialogSaveButton);
-    tbtnDelete = toolButton(bar, "tbtnDelete", QStringLiteral("删除"), QStyle::SP_TrashIcon);
-    tbtnClose = toolButton(bar, "tbtnClose", QStringLiteral("关闭"), QStyle::SP_DialogCloseButton);
+    tbtnAdd = toolButton(bar, "tbtnAdd", QStringLiteral("新增保存"), 0);
+    tbtnModify = toolButton(bar, "tbtnModify", QStringLiteral("修改保存"), 1);
+    tbtnDelete = toolButton(bar, "tbtnDelete", QStringLiteral("删除"), 2);
+    tbtnClose = toolButton(bar, "tbtnClose", QStringLiteral("关闭"), 7);
     layout->addWidget(bar);
 
     m_model = new QStandardItemModel(0, 3, this);
@@ -116,8 +113,13 @@ void TFrmSetupGLCD::reload(int set, int code) {
         if (c.cddm == code)
             current = i;
     }
-    if (current >= 0)
-        dbgtc_glcbcd->selectRow(current);
+    if (current < 0)
+        return;
+    dbgtc_glcbcd->selectRow(current);
+    // The grid lays out its new rows later; scrolled before that, a row at the end stays half
+    // hidden behind the edge.
+    dbgtc_glcbcd->doItemsLayout();
+    dbgtc_glcbcd->scrollTo(m_model->index(current, 0));
 }
 
 int TFrmSetupGLCD::currentRow() const {

@@ -1,5 +1,7 @@
 #include "platform/windows/messageboxprompt.h"
 
+#include "platform/windows/filedialogfit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -65,18 +67,25 @@ void MessageBoxPrompt::error(const QString& text) {
 
 QString MessageBoxPrompt::openFileName(const QString& title, const QString& dir,
                                        const QString& filter) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString MessageBoxPrompt::saveFileName(const QString& title, const QString& suggested,
                                        const QString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Callers ask their own replace question (or replace by design), so Qt must not ask too.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(dialog);
 }
 
 QString MessageBoxPrompt::existingDirectory(const QString& title, const QString& dir) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, dir);
+    QFileDialog dialog(QApplication::activeWindow(), title, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog);
 }
 
 } // namespace platform

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <map>
 
 namespace reports {
@@ -48,10 +47,9 @@ QString chooseReportOutput(const QString& name) {
 }
 
 void openReport(const QString& path) {
-    if (!platform::openWithDesktop(QUrl::fromLocalFile(path)))
-        platform::prompt().information(
-            QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。")
-                .arg(QDir::toNativeSeparators(path)));
+    const QString notice = platform::openSavedFile(QStringLiteral("报表"), path);
+    if (!notice.isEmpty())
+        platform::prompt().information(notice);
 }
 
 } // namespace reports

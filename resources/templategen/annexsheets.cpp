@@ -80,8 +80,11 @@ void annexByLength(lxw_workbook* book, const Formats& f, const std::string& name
     s.width("C:D", 10);
     s.width("E:E", 12);
     s.width("F:H", 10);
-    s.width("J:O", 10);
-    s.width("Q:Q", 10);
+    // The report date's merged cell P:Q shows in Q alone (P is hidden): Q, and J to match it
+    // on the up side, hold the longest date, 2026年12月17日.
+    s.width("J:J", 15);
+    s.width("K:O", 10);
+    s.width("Q:Q", 15);
     s.height(1, 30);
     s.merge("A1:Q1", title, f.title);
     const int t = top;

@@ -1,5 +1,6 @@
 // The data browser: the search by year and by month, the records of a task, the deletion of
 // a task (all or nothing) and of a record, and the export of the record grid into a workbook.
+#include "fakeopener.h"
 #include "observation/databrowser.h"
 #include "observation/windows/tfrmdata.h"
 #include "observation/windows/tfrmdata_grids.h"
@@ -89,7 +90,7 @@ private slots:
     void deletesTheCurrentRecord();
     void exportWritesTheGridIntoAWorkbook();
     void exportOfAnEmptyGridWritesTheTitles();
-    void exportReportsADesktopThatCannotOpenIt();
+    void exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt();
     void gridsShowTitlesAndDatesWhole_data();
     void gridsShowTitlesAndDatesWhole();
 };
@@ -287,8 +288,11 @@ void TestBrowser::deletesTheCurrentRecord() {
     QCOMPARE(startsOf(*w), (QStringList{"2007-03-05", "2007-08-01"}));
 }
 
+// The workbook is named after the section and the shown task's dates, in the temporary
+// folder.
 void TestBrowser::exportWritesTheGridIntoAWorkbook() {
     Browser b;
+    testing::TemporaryFolderScope temporary;
     QList<QUrl> opened;
     platform::setDesktopOpener([&](const QUrl& url) {
         opened.append(url);
@@ -305,8 +309,7 @@ void TestBrowser::exportWritesTheGridIntoAWorkbook() {
     QCOMPARE(b.prompt->messages.size(), 0);
     QCOMPARE(opened.size(), 1);
     const QString file = opened.first().toLocalFile();
-    QVERIFY(file.startsWith(QDir::tempPath()));
-    QVERIFY(file.endsWith(QStringLiteral(".xlsx")));
+    QCOMPARE(file, temporary.path() + QStringLiteral("/A观测数据2007-03-05至2007-03-06.xlsx"));
     platform::Workbook book = platform::Workbook::openTemplate(file);
     QFile::remove(file);
     QStringList titles;
@@ -330,6 +333,7 @@ void TestBrowser::exportWritesTheGridIntoAWorkbook() {
 
 void TestBrowser::exportOfAnEmptyGridWritesTheTitles() {
     Browser b;
+    testing::TemporaryFolderScope temporary;
     QList<QUrl> opened;
     platform::setDesktopOpener([&](const QUrl& url) {
         opened.append(url);
@@ -342,25 +346,38 @@ void TestBrowser::exportOfAnEmptyGridWritesTheTitles() {
     w->btnExport->click();
     platform::setDesktopOpener({});
     QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().toLocalFile(), temporary.path() + QStringLiteral("/A观测数据.xlsx"));
     platform::Workbook book = platform::Workbook::openTemplate(opened.first().toLocalFile());
     QFile::remove(opened.first().toLocalFile());
     QCOMPARE(book.dimension(), QStringLiteral("A1:K1"));
 }
 
-void TestBrowser::exportReportsADesktopThatCannotOpenIt() {
+// The desktop's opener starts and finds no program for the workbook: the user learns where it
+// is, an ordinary file under a readable name; another export of the same task keeps the
+// first.
+void TestBrowser::exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt() {
     Browser b;
-    QString file;
-    platform::setDesktopOpener([&](const QUrl& url) {
-        file = url.toLocalFile();
-        return false;
-    });
+    testing::TemporaryFolderScope temporary;
+    testing::FakeOpenerProgram opener({"gio"}, 2);
     auto w = b.open();
     w->btnExport->click();
-    platform::setDesktopOpener({});
-    QCOMPARE(b.prompt->texts(), QStringList{observation::kExportOpenFailed});
-    QVERIFY(!file.isEmpty());
-    QVERIFY(!QFileInfo::exists(file));
+    w->btnExport->click();
+    const QString first =
+        temporary.path() + QStringLiteral("/A观测数据2007-03-05至2007-03-06.xlsx");
+    const QString second =
+        temporary.path() + QStringLiteral("/A观测数据2007-03-05至2007-03-06(2).xlsx");
+    QCOMPARE(opener.calls(), (QStringList{"gio open " + first, "gio open " + second}));
+    const QString notice = QStringLiteral("观测数据已保存为“%1”，但无法用电子表格程序打开。");
+    QCOMPARE(b.prompt->texts(), (QStringList{notice.arg(first), notice.arg(second)}));
+    QCOMPARE(b.prompt->messages.first().icon, platform::PromptIcon::Information);
+    for (const QString& file : {first, second})
+        QCOMPARE(platform::Workbook::openTemplate(file).dimension(), QStringLiteral("A1:K3"));
+    // Readable as any file the user makes, not by its owner alone.
+    QFile plain(temporary.path() + QStringLiteral("/plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(QFileInfo(first).permissions(), plain.permissions());
     QVERIFY(!w->pgb->isVisible());
+    QVERIFY(w->btnExport->isEnabled());
 }
 
 void TestBrowser::gridsShowTitlesAndDatesWhole_data() {

@@ -2,10 +2,12 @@
 // deleting the classes of the set of its Tag, which the entry panel then lists.
 #include "observation/lengthclasses.h"
 #include "observation/windows/radiogroup.h"
+#include "observation/windows/tfrmmain_images.h"
 #include "observation/windows/tfrmsetupglcd.h"
 #include "tst_browser_fixture.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -64,6 +66,9 @@ private slots:
     void refusesARangeTextOfAnotherClass_data();
     void refusesARangeTextOfAnotherClass();
     void theEntryPanelListsTheEditedSet();
+    void addedClassIsCurrentAndWhollyInView_data();
+    void addedClassIsCurrentAndWhollyInView();
+    void buttonsShowTheMainWindowsImages();
 };
 
 void TestLengthClasses::factorMustBeANumber_data() {
@@ -279,6 +284,51 @@ void TestLengthClasses::refusesARangeTextOfAnotherClass() {
     QCOMPARE(e.prompt->messages.first().icon, platform::PromptIcon::Information);
     QCOMPARE(e.stored(tag), before);
     QCOMPARE(w->focusWidget(), w->edtcdfw);
+}
+
+void TestLengthClasses::addedClassIsCurrentAndWhollyInView_data() {
+    QTest::addColumn<int>("classes"); // in the set before the new one
+    QTest::newRow("a short set") << 5;
+    QTest::newRow("a set longer than the grid") << 17;
+    QTest::newRow("a set far longer than the grid") << 40;
+}
+
+// The new class is the last row: it becomes current and is scrolled wholly into view.
+void TestLengthClasses::addedClassIsCurrentAndWhollyInView() {
+    QFETCH(int, classes);
+    Editor e;
+    for (int code = 6; code <= classes; ++code)
+        observation::addLengthClass(e.db(), 1, QStringLiteral("≥%1").arg(code * 10), "3");
+    auto w = e.open(1);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->edtcdfw->setText(QStringLiteral("≥900"));
+    w->edtcdstd->setText("5");
+    w->tbtnAdd->click();
+    QCOMPARE(w->currentRow(), classes);
+    QTableView* grid = w->dbgtc_glcbcd;
+    const QRect row = grid->visualRect(grid->model()->index(classes, 0));
+    QVERIFY2(row.top() >= 0 && row.bottom() < grid->viewport()->height(),
+             qPrintable(QStringLiteral("row %1..%2 in a viewport of %3")
+                            .arg(row.top())
+                            .arg(row.bottom())
+                            .arg(grid->viewport()->height())));
+}
+
+// 新增保存, 修改保存, 删除 and 关闭 show images 0, 1, 2 and 7 of the main window.
+void TestLengthClasses::buttonsShowTheMainWindowsImages() {
+    Editor e;
+    auto w = e.open(1);
+    const QToolButton* buttons[] = {w->tbtnAdd, w->tbtnModify, w->tbtnDelete, w->tbtnClose};
+    const int images[] = {0, 1, 2, 7};
+    QList<QImage> shown;
+    for (int i = 0; i < 4; ++i) {
+        const QSize size = buttons[i]->iconSize();
+        const QImage image = buttons[i]->icon().pixmap(size).toImage();
+        QVERIFY(!image.isNull());
+        QCOMPARE(image, observation::mainWindowImage(images[i]).pixmap(size).toImage());
+        QVERIFY(!shown.contains(image));
+        shown.append(image);
+    }
 }
 
 QTEST_MAIN(TestLengthClasses)

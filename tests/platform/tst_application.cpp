@@ -1,5 +1,5 @@
-// An error escaping an event handler is shown and the program goes on; message boxes and
-// windows fit the screen.
+// An error escaping an event handler is shown and the program goes on; message boxes, file
+// dialogs and windows fit the screen.
 #include "platform/database.h"
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
@@ -7,12 +7,16 @@
 #include "scriptedprompt.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 class TstApplication : public QObject {
@@ -27,6 +31,8 @@ private slots:
     void qtDialogsSpeakChinese();
     void placedChildrenFollowTheScreen_data();
     void placedChildrenFollowTheScreen();
+    void fileDialogsShowNameSizeAndDateWhole_data();
+    void fileDialogsShowNameSizeAndDateWhole();
 };
 
 void TstApplication::handlerErrorIsShownAndTheProgramGoesOn() {
@@ -125,6 +131,76 @@ void TstApplication::placedChildrenFollowTheScreen() {
     QCOMPARE(label->geometry(), placed);
     QCOMPARE(dialog.size(), window);
     QCOMPARE(group->y(), qRound(100 * screen.width() / 1024.0));
+}
+
+void TstApplication::fileDialogsShowNameSizeAndDateWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("kind"); // 0 open, 1 save, 2 folder
+    QTest::newRow("open at 1024x768") << QSize(1024, 768) << 0;
+    QTest::newRow("save at 1024x768") << QSize(1024, 768) << 1;
+    QTest::newRow("folder at 1024x768") << QSize(1024, 768) << 2;
+    QTest::newRow("open at 1600x1000") << QSize(1600, 1000) << 0;
+}
+
+// The real file dialogs in their detail view: every file's name, size, kind and date fits its
+// column, every column lies inside the list, and the dialog inside the screen.
+void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(int, kind);
+    platform::setScreenSizeOverride(screen);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        qint64 size;
+    } files[] = {{"长江某某航道观测断面.mdb", 1560 * 1024 + 200},
+                 {"A.mdb", 155 * 1024 + 300},
+                 {"Data.dll", 987 * 1024 * 1024}};
+    for (const auto& f : files) {
+        QFile file(dir.filePath(QString::fromUtf8(f.name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(f.size));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 28), QTime(23, 58)),
+                                 QFileDevice::FileModificationTime));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("备份"));
+    QStringList cut;
+    QSize dialogSize;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        const int rows = kind == 0 ? 3 : kind == 1 ? 4 : 1;
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), rows);
+        QCoreApplication::processEvents();
+        dialogSize = dialog->frameGeometry().size();
+        const QHeaderView* header = list->header();
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            for (int column : {0, 1, 2, 3}) {
+                const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+                const int right =
+                    header->sectionViewportPosition(column) + header->sectionSize(column);
+                if (list->sizeHintForIndex(index).width() > header->sectionSize(column) ||
+                    right > list->viewport()->width())
+                    cut << index.data().toString();
+            }
+        dialog->reject();
+    });
+    platform::MessageBoxPrompt prompt;
+    if (kind == 0)
+        prompt.openFileName(QStringLiteral("打开数据文件"), dir.path(),
+                            QStringLiteral("ACCESS数据文件 (*.mdb);;所有文件 (*.dll)"));
+    else if (kind == 1)
+        prompt.saveFileName(QStringLiteral("保存统计报表"), dir.filePath(QStringLiteral("x.mdb")),
+                            QStringLiteral("所有文件 (*.mdb *.dll)"));
+    else
+        prompt.existingDirectory(QStringLiteral("选择文件夹"), dir.path());
+    platform::setScreenSizeOverride({});
+    QCOMPARE(cut, QStringList());
+    QVERIFY2(
+        dialogSize.width() <= screen.width() && dialogSize.height() <= screen.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(dialogSize.width()).arg(dialogSize.height())));
 }
 
 int main(int argc, char** argv) {

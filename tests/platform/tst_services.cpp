@@ -1,9 +1,13 @@
-// The small platform services: GBK byte counts, screen fitting, process test, computer name.
+// The small platform services: GBK byte counts, screen fitting, process test, computer name,
+// the desktop opener.
+#include "fakeopener.h"
+#include "platform/desktop.h"
 #include "platform/system.h"
 #include "platform/textencoding.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,9 @@ private slots:
     void processTest_data();
     void processTest();
     void upperAsciiLeavesOtherLetters();
+    void desktopOpenerReadsTheExitStatus_data();
+    void desktopOpenerReadsTheExitStatus();
+    void desktopOpenerStillRunningHasOpened();
 };
 
 void TstServices::gbkByteLength_data() {
@@ -88,6 +95,50 @@ void TstServices::upperAsciiLeavesOtherLetters() {
     QCOMPARE(platform::upperAscii("host-a"), QStringLiteral("HOST-A"));
     QCOMPARE(platform::upperAscii("äb观"), QStringLiteral("äB观"));
     QVERIFY(platform::computerName().size() <= 15);
+}
+
+void TstServices::desktopOpenerReadsTheExitStatus_data() {
+    QTest::addColumn<QStringList>("programs");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("call"); // %1 the file
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("gio opens") << QStringList{"gio"} << 0 << "gio open %1" << true;
+    QTest::newRow("gio finds no program") << QStringList{"gio"} << 2 << "gio open %1" << false;
+    QTest::newRow("xdg-open opens") << QStringList{"xdg-open"} << 0 << "xdg-open %1" << true;
+    QTest::newRow("xdg-open finds no method")
+        << QStringList{"xdg-open"} << 3 << "xdg-open %1" << false;
+    QTest::newRow("gio before xdg-open")
+        << QStringList{"xdg-open", "gio"} << 4 << "gio open %1" << false;
+    QTest::newRow("no opener program") << QStringList() << 0 << "" << false;
+}
+
+// The opener program runs and its exit status decides; when the file was not opened the
+// user is told where it is.
+void TstServices::desktopOpenerReadsTheExitStatus() {
+    QFETCH(QStringList, programs);
+    QFETCH(int, status);
+    QFETCH(QString, call);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("2024-03报表制度附表1—6.xlsx"));
+    testing::FakeOpenerProgram opener(programs, status);
+    QCOMPARE(platform::openWithDesktop(QUrl::fromLocalFile(file)), opened);
+    QCOMPARE(opener.calls(), call.isEmpty() ? QStringList() : QStringList{call.arg(file)});
+    QCOMPARE(platform::openSavedFile(QStringLiteral("报表"), file),
+             opened ? QString()
+                    : QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。").arg(file));
+}
+
+// An xdg-open without a known desktop runs the spreadsheet program itself and ends only with
+// it: still running after the wait means it started.
+void TstServices::desktopOpenerStillRunningHasOpened() {
+    testing::FakeOpenerProgram opener({"xdg-open"}, 1, 3);
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(platform::openWithCommand(platform::desktopOpenerCommand(),
+                                      QUrl::fromLocalFile(QStringLiteral("/tmp/a.xlsx")),
+                                      std::chrono::milliseconds(300)));
+    QVERIFY(waited.elapsed() < 2500);
 }
 
 QTEST_GUILESS_MAIN(TstServices)

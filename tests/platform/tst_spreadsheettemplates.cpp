@@ -1,6 +1,6 @@
 // The shipped report templates: their sheets, the cells that the report writers fill (present
-// with their formats, and empty), the totals of the columns that receive nothing, and the
-// row-insertion macros.
+// with their formats, and empty), the totals of the columns that receive nothing, the
+// row-insertion macros, and room for the longest report date.
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheetreference.h"
 #include "programfolder.h"
@@ -27,16 +27,22 @@ const QString kSummary[] = {QStringLiteral("综合1航道观测断面日均船�
 const QString kSurvey[] = {QStringLiteral("综合5地方交通管理部门水上交通情况调查基本情况"),
                            QStringLiteral("综合6部海事管理部门水上交通情况调查基本情况")};
 
+// "D10:L34" or "C2" -> its first and last row (y) and column (x).
+QRect range(const QString& address) {
+    const QStringList ends = address.split(u':');
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    platform::xlsx::parseCell(ends.first(), &r1, &c1);
+    platform::xlsx::parseCell(ends.last(), &r2, &c2);
+    return QRect(QPoint(c1, r1), QPoint(c2, r2));
+}
+
 // "D10:L34 C2" -> every cell of the ranges.
 QStringList cells(const QString& addresses) {
     QStringList list;
     for (const QString& part : addresses.split(u' ', Qt::SkipEmptyParts)) {
-        const QStringList ends = part.split(u':');
-        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        platform::xlsx::parseCell(ends.first(), &r1, &c1);
-        platform::xlsx::parseCell(ends.last(), &r2, &c2);
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
+        const QRect cells = range(part);
+        for (int r = cells.top(); r <= cells.bottom(); ++r)
+            for (int c = cells.left(); c <= cells.right(); ++c)
                 list << platform::xlsx::cellAddress(r, c);
     }
     return list;
@@ -73,6 +79,8 @@ private slots:
     void channelLengthCaptionedInMetres();
     void summaryFooterMovesWithEveryRow_data();
     void summaryFooterMovesWithEveryRow();
+    void reportDateShowsWhole_data();
+    void reportDateShowsWhole();
 };
 
 void TestSpreadsheetTemplates::sheetsAndMacros_data() {
@@ -340,6 +348,69 @@ void TestSpreadsheetTemplates::summaryFooterMovesWithEveryRow() {
     const QString noteRow = QString::number(footer + 1);
     const QString note = QStringLiteral("A%1:%2%3").arg(noteRow, sheet == 0 ? u"W" : u"P", noteRow);
     QVERIFY2(book.mergedRanges().contains(note), qPrintable(book.mergedRanges().join(u' ')));
+}
+
+void TestSpreadsheetTemplates::reportDateShowsWhole_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("text"); // the longest the writer puts there
+    const QString date = QStringLiteral("2026年12月17日");
+    const QString annexCells[] = {"T35", "P34", "P34", "P33", "N19", "N19"};
+    for (int i = 0; i < 6; ++i)
+        QTest::newRow(qPrintable(kAnnex[i].left(3)))
+            << "Print1.xlsx" << kAnnex[i] << annexCells[i] << date;
+    for (const QString& sheet : kSummary)
+        QTest::newRow(qPrintable(sheet.left(3)))
+            << "PrintHZ.xlsx" << sheet << "B6" << QStringLiteral("报出日期： ") + date;
+    for (const QString& sheet : kSurvey)
+        QTest::newRow(qPrintable(sheet.left(3)))
+            << "Print2.xlsx" << sheet << "N11" << QStringLiteral("报出日期：") + date;
+}
+
+// The date shows whole in print: the visible columns of its merged cell, or of the cell and
+// the empty cells it runs on into, are wide enough. A column counts in characters of the
+// standard font, whose digit is as wide as a half-width character of the forms' font; a
+// Chinese character takes two, and one more is the cell's padding.
+void TestSpreadsheetTemplates::reportDateShowsWhole() {
+    QFETCH(QString, file);
+    QFETCH(QString, sheet);
+    QFETCH(QString, cell);
+    QFETCH(QString, text);
+    Workbook book = Workbook::openTemplate(testing::shippedFile(file));
+    book.selectSheet(sheet);
+    int row = 0, first = 0;
+    QVERIFY(platform::xlsx::parseCell(cell, &row, &first));
+    int last = first;
+    bool merged = false;
+    for (const QString& merge : book.mergedRanges()) {
+        const QRect cells = range(merge);
+        if (cells.contains(first, row)) {
+            // The writer's cell holds the merged cell's value.
+            QCOMPARE(merge.section(u':', 0, 0), cell);
+            last = cells.right();
+            merged = true;
+        }
+    }
+    if (!merged) {
+        const QString area = book.definedName(QStringLiteral("_xlnm.Print_Area"), true);
+        const int areaEnd = platform::xlsx::columnNumber(area.section(u'$', -2, -2));
+        while (last < areaEnd && !book.cell(row, last + 1).isValid() &&
+               book.cellFormula(row, last + 1).isEmpty())
+            ++last;
+    }
+    double visible = 0;
+    for (int column = first; column <= last; ++column)
+        visible += book.columnWidth(column);
+    int needed = 1;
+    for (const QChar c : text)
+        needed += c.unicode() < 0x80 ? 1 : 2;
+    QVERIFY2(visible >= needed,
+             qPrintable(QStringLiteral("%1 to %2: %3 characters visible, %4 needed")
+                            .arg(platform::xlsx::cellAddress(row, first))
+                            .arg(platform::xlsx::cellAddress(row, last))
+                            .arg(visible)
+                            .arg(needed)));
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetTemplates)

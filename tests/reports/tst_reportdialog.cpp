@@ -2,6 +2,7 @@
 // the save dialog that chooses only the folder, the replace question, the run state that
 // refuses a second run and closing, errors that end the run cleanly, the annex run's passes,
 // and the opener of each mode.
+#include "fakeopener.h"
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "platform/spreadsheet.h"
@@ -91,6 +92,8 @@ private slots:
     void typedYearIsNotCompleted();
     void yearIsTheNumberRead();
     void openerByMode();
+    void desktopThatCannotOpenTheReportIsToldWhereItIs_data();
+    void desktopThatCannotOpenTheReportIsToldWhereItIs();
 };
 
 void TestReportDialog::summaryModeShows() {
@@ -468,6 +471,31 @@ void TestReportDialog::openerByMode() {
     observation::open(observation::Window::ReportDialog, {f.main.get(), 4});
     QCOMPARE(seen.size(), 3);
     QCOMPARE(f.shown(), QStringList{observation::kNotYetProvided});
+}
+
+void TestReportDialog::desktopThatCannotOpenTheReportIsToldWhereItIs_data() {
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("annex") << 1 << QStringLiteral("2024-03报表制度附表1—6.xlsx");
+    QTest::newRow("summary") << 2 << kOutput;
+}
+
+// The desktop's opener starts and finds no program for the workbook: the run does not end
+// silently, it says where the saved report is.
+void TestReportDialog::desktopThatCannotOpenTheReportIsToldWhereItIs() {
+    QFETCH(int, tag);
+    QFETCH(QString, output);
+    Fixture f(true, tag);
+    testing::FakeOpenerProgram opener({"gio"}, 2);
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    const QString path = f.folder.file(output);
+    QCOMPARE(opener.calls(), QStringList{"gio open " + path});
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。").arg(path)});
+    QCOMPARE(f.prompt->messages.last().icon, platform::PromptIcon::Information);
+    QCOMPARE(f.newFiles(), QStringList{output});
+    QVERIFY(!f.dialog->running());
 }
 
 QTEST_MAIN(TestReportDialog)

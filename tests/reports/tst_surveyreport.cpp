@@ -2,6 +2,7 @@
 // their order, the header set through the editor on the summary database, a year of both
 // kinds written into the chosen folder and read back by openpyxl, the replace question, the
 // run state during the run, an error that ends the run cleanly, and the menu's opener.
+#include "fakeopener.h"
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "programfolder.h"
@@ -93,6 +94,7 @@ private slots:
     void runRefusesASecondRunAndClosing();
     void errorEndsTheRunCleanly();
     void openerOfTheMenu();
+    void desktopThatCannotOpenTheReportIsToldWhereItIs();
 };
 
 // The hidden survey window lends its connection and is released with the dialog.
@@ -330,6 +332,23 @@ void TestSurveyReport::openerOfTheMenu() {
     observation::open(observation::Window::ReportDialog, {f.main.get(), 3});
     QCOMPARE(seen, QStringList{"3 2007"});
     QCOMPARE(f.shown(), QStringList());
+}
+
+// The desktop's opener starts and finds no program for the workbook: the run does not end
+// silently, it says where the saved tables are.
+void TestSurveyReport::desktopThatCannotOpenTheReportIsToldWhereItIs() {
+    Fixture f({kHeaderRow, row("2007", "本地甲", false, 1)});
+    testing::FakeOpenerProgram opener({"xdg-open"}, 3);
+    f.dialog->cbReportYear->setEditText(QStringLiteral("2007"));
+    f.prompt->fileAnswers.enqueue(f.folder.file(QStringLiteral("x.xlsx")));
+    f.run();
+    const QString path = f.folder.file(kOutput);
+    QCOMPARE(opener.calls(), QStringList{"xdg-open " + path});
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("报表已保存为“%1”，但无法用电子表格程序打开。").arg(path)});
+    QCOMPARE(f.prompt->messages.last().icon, platform::PromptIcon::Information);
+    QCOMPARE(f.newFiles(f.folder.path()), QStringList{kOutput});
+    QVERIFY(!f.dialog->running());
 }
 
 QTEST_MAIN(TestSurveyReport)
