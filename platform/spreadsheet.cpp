@@ -79,6 +79,7 @@ struct Workbook::Impl {
 
     void load();
     void dropCalcChain(const QString& relsPart);
+    void save(const QString& path, const Package::StreamedPart* streamed);
     Sheet& sheet(int index);
     Sheet& current() { return sheet(selected); }
     pugi::xml_node root() const { return workbook.child("workbook"); }
@@ -233,23 +234,14 @@ void Workbook::setCell(int row, int column, const QVariant& value) {
     if (row < 1 || row > 1048576 || column < 1 || column > 16384)
         throw SpreadsheetError(QStringLiteral("无效的单元格：第%1行第%2列").arg(row).arg(column));
     Sheet& s = d->current();
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    switch (valueKind(value)) {
+    case ValueKind::None:
         s.setNumber(row, column, qQNaN()); // no number: the cell keeps only its style
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Number:
         s.setNumber(row, column, value.toDouble());
         break;
-    default:
+    case ValueKind::Text:
         s.setText(row, column, value.toString());
     }
 }
@@ -352,12 +344,22 @@ QString Workbook::definedName(const QString& name, bool ofSelectedSheet) const {
 }
 
 void Workbook::saveAs(const QString& path) {
-    for (auto& e : d->sheets)
+    d->save(path, nullptr);
+}
+
+void Workbook::saveStreamed(const QString& path, qint64 size,
+                            const std::function<qint64(char*, qint64)>& read) {
+    const Package::StreamedPart part{d->sheets[d->selected].part, size, read};
+    d->save(path, &part);
+}
+
+void Workbook::Impl::save(const QString& path, const Package::StreamedPart* streamed) {
+    for (auto& e : sheets)
         if (e.sheet)
-            d->package.setPart(e.part, e.sheet->xml());
-    d->package.setPart(d->workbookPart, serialise(d->workbook));
-    d->package.write(path);
-    d->fileName = path;
+            package.setPart(e.part, e.sheet->xml());
+    package.setPart(workbookPart, serialise(workbook));
+    package.write(path, streamed);
+    fileName = path;
 }
 
 QString Workbook::fileName() const {
@@ -386,15 +388,21 @@ QString Workbook::activeSheet() const {
 }
 
 void Workbook::showInDesktop() {
-    QString path = d->fileName;
-    if (path.isEmpty()) {
-        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
-        path = file.fileName();
-    }
-    saveAs(path);
+    if (d->fileName.isEmpty())
+        d->fileName = temporaryWorkbookFile();
+    saveAs(d->fileName);
+    openWorkbookInDesktop(d->fileName);
+}
+
+QString temporaryWorkbookFile() {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
+    return file.fileName();
+}
+
+void openWorkbookInDesktop(const QString& path) {
     if (!openWithDesktop(QUrl::fromLocalFile(path)))
         throw SpreadsheetError(QStringLiteral("无法用电子表格程序打开：%1").arg(path));
 }

@@ -94,7 +94,8 @@ void setAttr(pugi::xml_node n, const char* name, const QString& value) {
     a.set_value(value.toUtf8().constData());
 }
 
-// Characters that XML 1.0 cannot carry are left out.
+} // namespace
+
 QString xmlSafe(const QString& s) {
     QString out;
     out.reserve(s.size());
@@ -104,7 +105,25 @@ QString xmlSafe(const QString& s) {
     return out;
 }
 
-} // namespace
+ValueKind valueKind(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return ValueKind::None;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ValueKind::Number;
+    default:
+        return ValueKind::Text;
+    }
+}
 
 Sheet::Sheet(const QByteArray& xml) {
     const pugi::xml_parse_result ok = m_doc.load_buffer(xml.constData(), xml.size(), kParse);
@@ -136,7 +155,7 @@ pugi::xml_node Sheet::sheetData() const {
     return m_doc.child("worksheet").child("sheetData");
 }
 
-QByteArray Sheet::xml() {
+QByteArray Sheet::xml(const QString& dimension) {
     // The dimension: the smallest range holding every stored cell.
     int top = 0, bottom = 0, left = 0, right = 0;
     for (pugi::xml_node row : sheetData().children("row")) {
@@ -151,7 +170,8 @@ QByteArray Sheet::xml() {
         left = std::min(left, l);
         right = std::max(right, rt);
     }
-    const QString dim = top == 0 ? QStringLiteral("A1")
+    const QString dim = !dimension.isEmpty() ? dimension
+                        : top == 0           ? QStringLiteral("A1")
                         : (top == bottom && left == right)
                             ? cellAddress(top, left)
                             : cellAddress(top, left) + u':' + cellAddress(bottom, right);

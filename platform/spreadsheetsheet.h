@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <pugixml.hpp>
 
 namespace platform::xlsx {
@@ -22,12 +23,20 @@ struct StoredCell {
     int style = 0;   // the s attribute
 };
 
+// Characters that XML 1.0 cannot carry are left out of a cell's text.
+QString xmlSafe(const QString& s);
+
+// How a written value is stored: a number, a text, or nothing (an invalid value).
+enum class ValueKind { None, Number, Text };
+ValueKind valueKind(const QVariant& value);
+
 class Sheet {
 public:
     // Throws SpreadsheetError when the part is no worksheet.
     explicit Sheet(const QByteArray& xml);
-    // The part as it is to be saved, with its dimension brought up to date.
-    QByteArray xml();
+    // The part as it is to be saved, with its dimension brought up to date, or set to
+    // `dimension` when one is given.
+    QByteArray xml(const QString& dimension = {});
 
     StoredCell cell(int row, int column) const;
     // Replace the value (and any formula) of a cell; the cell keeps its style, and a new cell
