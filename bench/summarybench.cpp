@@ -139,8 +139,8 @@ Timing runSummary(const QString& folder) {
 void printRows(const Timing& t) {
     std::printf("rows written: 综合1 %d, 综合2 %d, 综合3 %d\n", t.counters[0] - 1,
                 t.counters[1] - 1, t.counters[2] - 1);
-    std::printf("summary run: %.3f s, of which the statistics routines %.3f s\n",
-                seconds(t.whole), seconds(t.statistics));
+    std::printf("summary run: %.3f s, of which the statistics routines %.3f s\n", seconds(t.whole),
+                seconds(t.statistics));
 }
 
 } // namespace
@@ -159,9 +159,8 @@ int main(int argc, char** argv) {
         section.pointAt(monthFile);
         platform::DbQuery records(section, QStringLiteral("select count(*) from t_qvclgcb"));
         records.next();
-        std::printf("%d sections of %s with %d records each, prepared in %.1f s\n",
-                    sectionCount, qPrintable(month), records.integer(0),
-                    seconds(timer.nsecsElapsed()));
+        std::printf("%d sections of %s with %d records each, prepared in %.1f s\n", sectionCount,
+                    qPrintable(month), records.integer(0), seconds(timer.nsecsElapsed()));
     }
     const Timing busy = runSummary(folder);
     const double outside = double(busy.whole - busy.statistics) / double(busy.whole);

@@ -34,11 +34,12 @@ int main(int argc, char** argv) {
     {
         platform::DbTransaction transaction(zhtj);
         for (int i = 0; i < kRows; ++i)
-            zhtj.exec(QStringLiteral("insert into jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, "
-                                     "jxsyh, jxsnh, jxsnhsjys, gcrysl, gcjlsbsl, njftrje, ifhs, "
-                                     "ifYS) values (:0, :1, :2, 1, 2, 3, 4, 5, 6, 7.5, 8, 12.5, 0, "
-                                     "1)"),
-                      {kYear, QStringLiteral("交通管理部门%1").arg(i), QString::number(320000 + i)});
+            zhtj.exec(
+                QStringLiteral("insert into jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, "
+                               "jxsyh, jxsnh, jxsnhsjys, gcrysl, gcjlsbsl, njftrje, ifhs, "
+                               "ifYS) values (:0, :1, :2, 1, 2, 3, 4, 5, 6, 7.5, 8, 12.5, 0, "
+                               "1)"),
+                {kYear, QStringLiteral("交通管理部门%1").arg(i), QString::number(320000 + i)});
         zhtj.exec(QStringLiteral("insert into t_PrintInfo (id, Lrdw, dwfzr, tjfzr, lrr, lxdh) "
                                  "values (1, '测试单位', '甲', '乙', '丙', '0571-1234567')"));
         transaction.commit();

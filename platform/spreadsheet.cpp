@@ -289,7 +289,7 @@ QStringList Workbook::macroNames() const {
     return names;
 }
 
-void Workbook::runMacro(const QString& name) {
+void Workbook::runMacro(const QString& name, int times) {
     QString sheetName;
     int row = 0;
     bool found = false;
@@ -305,10 +305,12 @@ void Workbook::runMacro(const QString& name) {
     if (index < 0)
         throw SpreadsheetError(QStringLiteral("宏“%1”所指的工作表“%2”不存在").arg(name, sheetName));
 
-    d->sheet(index).insertRow(row, sheetName);
+    if (times <= 0)
+        return;
+    d->sheet(index).insertRows(row, times, sheetName);
     for (int i = 0; i < int(d->sheets.size()); ++i)
         if (i != index)
-            d->sheet(i).followInsertion(sheetName, row);
+            d->sheet(i).followInsertion(sheetName, row, times);
     // Print areas, print titles and other names follow their rows; macros keep theirs.
     QString ignoredSheet;
     int ignoredRow = 0;
@@ -318,7 +320,7 @@ void Workbook::runMacro(const QString& name) {
         const bool own =
             n.attribute("localSheetId") && n.attribute("localSheetId").as_int() == index;
         const QString text = QString::fromUtf8(n.text().get());
-        n.text().set(shiftFormula(text, sheetName, own, row, 1).toUtf8().constData());
+        n.text().set(shiftFormula(text, sheetName, own, row, times).toUtf8().constData());
     }
 }
 

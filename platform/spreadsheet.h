@@ -53,8 +53,9 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double characters);
 
     QStringList macroNames() const;
-    // Runs a macro of the workbook by name (letter case aside); a missing one is an error.
-    void runMacro(const QString& name);
+    // Runs a macro of the workbook by name (letter case aside) `times` times in a row, in one
+    // move of the rows below; a missing one is an error.
+    void runMacro(const QString& name, int times = 1);
 
     // Facts of the selected sheet and the workbook, for checks.
     QStringList mergedRanges() const;

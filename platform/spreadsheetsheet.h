@@ -48,12 +48,13 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double characters);
     double columnWidth(int column) const;
 
-    // Inserts one row at `row`: that row and everything below move down by one, and the new
-    // row takes the styles, height and formulas of the row that moved. `name` is this sheet's
-    // name, for references that name it.
-    void insertRow(int row, const QString& name);
-    // Moves the references of this sheet's formulas into another sheet that got a row.
-    void followInsertion(const QString& otherSheet, int row);
+    // Inserts `count` rows at `row` in one move: that row and everything below move down by
+    // `count`, and each new row takes the styles, height and formulas of the row that moved,
+    // just as inserting one row at `row` `count` times would leave them. `name` is this
+    // sheet's name, for references that name it.
+    void insertRows(int row, int count, const QString& name);
+    // Moves the references of this sheet's formulas into another sheet that got rows.
+    void followInsertion(const QString& otherSheet, int row, int count);
 
     QStringList mergedRanges() const;
     QString dimension() const;
@@ -68,6 +69,8 @@ private:
     void normalise();
 
     pugi::xml_document m_doc;
+    // The row found last: rows are mostly written one after another, up or down.
+    pugi::xml_node m_lastRow;
 };
 
 } // namespace platform::xlsx

@@ -54,6 +54,8 @@ private slots:
     void writeKeepsStyle();
     void macroThreeTimesOnSummary();
     void macroWorksOnItsOwnSheet();
+    void macroBlockEqualsOneByOne_data();
+    void macroBlockEqualsOneByOne();
     void columnWidths();
     void streamedEqualsHeld_data();
     void streamedEqualsHeld();
@@ -283,6 +285,42 @@ void TestSpreadsheet::macroWorksOnItsOwnSheet() {
     QVERIFY(book.definedName(QStringLiteral("_xlnm.Print_Area"), true).endsWith(u"$A$1:$P$13"));
     QCOMPARE(book.cellFormula(12, 5), QStringLiteral("IF($B12=\"\",\"填表人：\",SUM(F12:J12))"));
     saveChecked(book, out("own.xlsx"));
+}
+
+void TestSpreadsheet::macroBlockEqualsOneByOne_data() {
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QString>("macro");
+    QTest::addColumn<int>("times");
+    for (const char* macro : {"InsZ1", "InsZ2", "InsZ3"})
+        for (int times : {1, 2, 7})
+            QTest::addRow("%s %d", macro, times) << "PrintHZ.xlsx" << macro << times;
+    for (const char* macro : {"InsZ5", "InsZ6"})
+        for (int times : {2, 40})
+            QTest::addRow("%s %d", macro, times) << "Print2.xlsx" << macro << times;
+}
+
+// Inserting a block of rows at once leaves the very workbook that inserting them one by one
+// does: cells, styles, formulas, merges, rules, print areas.
+void TestSpreadsheet::macroBlockEqualsOneByOne() {
+    QFETCH(QString, templateFile);
+    QFETCH(QString, macro);
+    QFETCH(int, times);
+    Workbook single = Workbook::openTemplate(testing::shippedFile(templateFile));
+    Workbook block = Workbook::openTemplate(testing::shippedFile(templateFile));
+    for (int i = 0; i < times; ++i)
+        single.runMacro(macro);
+    block.runMacro(macro, times);
+    for (Workbook* book : {&single, &block}) {
+        book->selectSheet(2);
+        book->setCell(30, 2, QStringLiteral("written after")); // rows found after the move
+    }
+    saveChecked(single, out("single.xlsx"));
+    saveChecked(block, out("block.xlsx"));
+    const auto singleParts = platform::xlsx::Package::read(out("single.xlsx"));
+    const auto blockParts = platform::xlsx::Package::read(out("block.xlsx"));
+    QCOMPARE(blockParts.names(), singleParts.names());
+    for (const QString& part : singleParts.names())
+        QVERIFY2(blockParts.part(part) == singleParts.part(part), qPrintable(part));
 }
 
 void TestSpreadsheet::columnWidths() {
