@@ -310,7 +310,7 @@ void TFrmData::SaveExcel(QTableView* view, QProgressBar* bar) {
     // the window stays alive without taking the user's input in the middle of the export.
     QElapsedTimer sincePaint;
     sincePaint.start();
-    QString failure;
+    QString failure, readFailure;
     try {
         failure = observation::exportRecords(model->grid(), [&](int sheetRow) {
             if (sincePaint.elapsed() < 40 && (sheetRow != last || bar->value() == last))
@@ -320,13 +320,15 @@ void TFrmData::SaveExcel(QTableView* view, QProgressBar* bar) {
             sincePaint.restart();
         });
     } catch (const platform::DbError& e) {
-        failure = QStringLiteral("读取观测数据失败：") + e.text();
+        readFailure = e.text();
     }
     bar->setVisible(false);
     for (QPushButton* b : buttons)
         b->setEnabled(true);
     m_exporting = false;
-    if (!failure.isEmpty())
+    if (!readFailure.isEmpty())
+        platform::prompt().error(QStringLiteral("读取观测数据失败，未能导出：") + readFailure);
+    else if (!failure.isEmpty())
         platform::prompt().information(failure);
 }
 

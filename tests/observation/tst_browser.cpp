@@ -95,6 +95,7 @@ private slots:
     void deletesTheRecordTheUserSelected();
     void exportWritesTheGridIntoAWorkbook();
     void exportWritesExactlyTheRowsShown();
+    void exportIsHeardWhileSaving();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportReportsADesktopThatCannotOpenIt();
     void gridsShowTitlesAndDatesWhole_data();
@@ -351,6 +352,29 @@ void TestBrowser::exportWritesExactlyTheRowsShown() {
     QCOMPARE(rows.size(), expected.size());
     QCOMPARE(rows, expected);
     QCOMPARE(w->pgb->maximum(), 1201 + 1);
+}
+
+// The window hears the export row by row and again while the workbook is saved, so that it
+// can stay alive through a long save.
+void TestBrowser::exportIsHeardWhileSaving() {
+    Browser b;
+    for (int i = 0; i < 5000; ++i)
+        b.addRecord("2007-03-05", 10 + i % 10);
+    QString file;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        file = url.toLocalFile();
+        return true;
+    });
+    observation::RecordGrid grid;
+    grid.open(b.db(), {"2007-03-05", 9, "2007-03-06", 8}, 1, 1);
+    const int last = grid.count() + 1;
+    QList<int> heard;
+    QCOMPARE(observation::exportRecords(grid, [&](int row) { heard.append(row); }), QString());
+    platform::setDesktopOpener({});
+    QFile::remove(file);
+    QCOMPARE(heard.first(), 2);
+    QCOMPARE(heard.indexOf(last), last - 2); // the rows in order
+    QVERIFY2(heard.count(last) > 2, qPrintable(QString::number(heard.count(last))));
 }
 
 void TestBrowser::exportWritesTheGridIntoAWorkbook() {
