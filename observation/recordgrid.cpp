@@ -19,11 +19,11 @@ constexpr int kRowsKept = 8192;
 
 // The grid's records of a task, as numbers: the newer ones newest first, the whole task in
 // no particular order. The joins go from the records to the code tables (cross join keeps
-// that order), so SQLite walks the task's date range on a record
-// index once instead of once per ship type; the plain date range lets it use that index. The
-// whole task is read in index order and sorted by the caller: asked to sort, SQLite would
-// walk the whole table backwards by record number to spare the sort, and its own sort of a
-// materialised step takes longer than sorting the numbers in memory.
+// that order), so SQLite walks the task's date range on a record index once instead of once
+// per ship type; the plain date range lets it use that index. The whole task is read in index
+// order and sorted by the caller: asked to sort, SQLite would walk the whole table backwards
+// by record number to spare the sort, and its own sort of a materialised step takes longer
+// than sorting the numbers in memory.
 QString numbersSql(const TaskWindow& task, bool newerOnly) {
     const QString select =
         QStringLiteral("select q.sn from t_qvclgcb q cross join tc_cx c cross join tc_cbcd d "

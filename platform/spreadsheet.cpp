@@ -390,10 +390,11 @@ QString Workbook::activeSheet() const {
 }
 
 void Workbook::showInDesktop() {
-    if (d->fileName.isEmpty())
-        d->fileName = temporaryWorkbookFile();
-    saveAs(d->fileName);
-    openWorkbookInDesktop(d->fileName);
+    QString path = d->fileName;
+    if (path.isEmpty())
+        path = temporaryWorkbookFile();
+    saveAs(path);
+    openWorkbookInDesktop(path);
 }
 
 QString temporaryWorkbookFile() {
