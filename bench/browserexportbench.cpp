@@ -1,6 +1,9 @@
-// Times the data browser's export of one task of 100,000 records: loading the record grid,
-// filling and saving the workbook, and how often the progress is heard (the window repaints
-// on it, so long gaps would freeze the window). The desktop opener is replaced: nothing opens.
+// Times the data browser on one task of 100,000 records: showing the record grid (its record
+// numbers and the first screen of rows), and the export: filling and saving the workbook, and
+// how often the progress is heard (the window repaints on it, so long gaps would freeze the
+// window). Peak memory is the whole process's. The desktop opener is replaced: nothing opens.
+// Targets: the grid shown in under 150 ms; grid and export together under 2.5 s, peak memory
+// under 150 MB, progress at least every 50 ms.
 #include "observation/databrowser.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
@@ -28,6 +31,10 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "not met";
 }
 
 // A main-stream section with one seven-day task holding kRecords records.
@@ -66,11 +73,19 @@ int main(int argc, char** argv) {
     buildSection(db, dir.filePath(QStringLiteral("section.mdb")));
     std::printf("section of %d records built in %.2f s\n", kRecords, seconds(timer));
 
+    const double peakBefore = peakMegabytes();
     timer.restart();
-    const QList<observation::BrowserRecord> records =
-        observation::taskRecords(db, kTask, observation::sectionSets(db));
-    std::printf("record grid: %lld rows loaded in %.2f s\n", (long long)records.size(),
-                seconds(timer));
+    observation::RecordGrid grid;
+    const observation::SectionSets sets = observation::sectionSets(db);
+    grid.open(db, kTask, sets.cdlx, sets.cxlx);
+    // The first screen of rows, as the grid paints it.
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < observation::kBrowserRecordColumns; ++column)
+            grid.cell(row, observation::recordGridColumn(column));
+    const double shown = seconds(timer);
+    std::printf("record grid: %d rows shown in %.0f ms (target under 150 ms): %s; peak memory "
+                "%.0f MB before it, %.0f MB after\n",
+                grid.count(), shown * 1000, verdict(shown < 0.150), peakBefore, peakMegabytes());
 
     QString saved;
     platform::setDesktopOpener([&saved](const QUrl& url) {
@@ -83,22 +98,25 @@ int main(int argc, char** argv) {
     timer.restart();
     gap.start();
     const QString failure =
-        observation::exportRecords(records, dir.filePath(QStringLiteral("export.xlsx")), [&](int) {
+        observation::exportRecords(grid, dir.filePath(QStringLiteral("export.xlsx")), [&](int) {
             ++calls;
             longestGap = std::max(longestGap, seconds(gap));
             gap.restart();
         });
     const double fill = seconds(timer);
-    const double afterLastRow = seconds(gap);
+    longestGap = std::max(longestGap, seconds(gap));
     if (!failure.isEmpty()) {
         std::printf("export failed: %s\n", qPrintable(failure));
         return 1;
     }
-    std::printf("export: %.2f s in all (target under 10 s); the last %.2f s after the last row "
-                "(saving); longest gap between progress calls %.4f s over %lld calls\n",
-                fill, afterLastRow, longestGap, calls);
-    std::printf("workbook: %s, %.1f MB; peak memory %.0f MB\n", qPrintable(saved),
-                QFileInfo(saved).size() / 1e6, peakMegabytes());
+    const double peak = peakMegabytes();
+    std::printf("export: %.2f s; longest gap between progress calls %.1f ms over %lld calls\n",
+                fill, longestGap * 1000, calls);
+    std::printf("workbook: %s, %.1f MB\n", qPrintable(saved), QFileInfo(saved).size() / 1e6);
     QFile::remove(saved);
-    return 0;
+    const bool met = shown + fill < 2.5 && peak < 150 && longestGap < 0.050;
+    std::printf("target: grid and export of %d records under 2.5 s, peak memory under 150 MB, "
+                "progress at least every 50 ms; %.2f s, %.0f MB, %.1f ms: %s\n",
+                kRecords, shown + fill, peak, longestGap * 1000, verdict(met));
+    return met ? 0 : 1;
 }

@@ -3,10 +3,10 @@
 #include "observation/recordstore.h"
 #include "observation/sectioninfo.h"
 #include "platform/desktop.h"
-#include "platform/spreadsheet.h"
+#include "platform/spreadsheeterror.h"
+#include "platform/spreadsheetstream.h"
 
-#include <QHash>
-#include <QSqlRecord>
+#include <optional>
 
 namespace observation {
 
@@ -59,60 +59,53 @@ void deleteTask(DbConnection& section, const BrowserTask& task) {
     transaction.commit();
 }
 
-QList<BrowserRecord> taskRecords(DbConnection& section, const TaskWindow& task,
-                                 const SectionSets& sets) {
-    static const char* const fields[kBrowserRecordColumns] = {
-        "gcdm", "Gcrq", "sdfw", "hxmc", "cxmc", "cdfw", "lrr", "weather", "wind", "gcff", "hlbh"};
-    QList<BrowserRecord> records;
-    DbQuery q(section);
-    q.raw().setForwardOnly(true);
-    q.open(recordGridSelect(
-               taskWindowCondition(task, QStringLiteral("q.gcrq"), QStringLiteral("q.sddm"))) +
-               QStringLiteral(" order by q.sn desc"),
-           {sets.cdlx, sets.cxlx});
-    const QSqlRecord shape = q.raw().record();
-    int positions[kBrowserRecordColumns];
-    for (int i = 0; i < kBrowserRecordColumns; ++i)
-        positions[i] = shape.indexOf(QString::fromLatin1(fields[i]));
-    const int snPosition = shape.indexOf(QStringLiteral("sn"));
-    // A task's records repeat a few texts thousands of times: one shared copy of each keeps
-    // a large grid small.
-    QHash<QString, QString> shared;
-    while (q.next()) {
-        BrowserRecord record;
-        record.sn = q.integer(snPosition);
-        for (int i = 0; i < kBrowserRecordColumns; ++i) {
-            const QString text = q.text(positions[i]);
-            auto found = shared.constFind(text);
-            if (found == shared.constEnd())
-                found = shared.insert(text, text);
-            record.cells[i] = found.value();
-        }
-        records.append(std::move(record));
-    }
-    return records;
+int recordGridColumn(int browserColumn) {
+    return browserColumn < kGridSnColumn ? browserColumn : browserColumn + 1;
 }
 
-QString exportRecords(const QList<BrowserRecord>& records, const QString& path,
+namespace {
+
+// The sheet row of one grid row: the texts of the grid, the route number as a number.
+QVariantList sheetRow(const QVariantList& gridRow) {
+    QVariantList cells;
+    if (gridRow.isEmpty())
+        return cells;
+    cells.reserve(kBrowserRecordColumns);
+    for (int column = 0; column < kBrowserRecordColumns; ++column) {
+        const QString text = DbQuery::asText(gridRow.value(recordGridColumn(column)));
+        bool number = false;
+        const int route = column == kBrowserRouteColumn ? text.toInt(&number) : 0;
+        cells.append(number ? QVariant(route) : QVariant(text));
+    }
+    return cells;
+}
+
+} // namespace
+
+QString exportRecords(const RecordGrid& grid, const QString& path,
                       const std::function<void(int sheetRow)>& progress) {
+    // Rows read from the database at a time.
+    constexpr int kPage = 1000;
+    std::optional<platform::StreamedWorkbook> book;
+    int row = 1;
     try {
-        platform::Workbook book = platform::Workbook::createEmpty();
-        for (int column = 0; column < kBrowserRecordColumns; ++column)
-            book.setCell(1, column + 1, kBrowserRecordTitles[column]);
-        int row = 1;
-        for (const BrowserRecord& record : records) {
-            ++row;
-            for (int column = 0; column < kBrowserRecordColumns; ++column) {
-                const QString& text = record.cells[column];
-                bool number = false;
-                const int route = column == kBrowserRouteColumn ? text.toInt(&number) : 0;
-                book.setCell(row, column + 1, number ? QVariant(route) : QVariant(text));
+        book.emplace();
+        book->appendRow({kBrowserRecordTitles.cbegin(), kBrowserRecordTitles.cend()});
+        for (int first = 0; first < grid.count(); first += kPage)
+            for (const QVariantList& gridRow : grid.rows(first, kPage)) {
+                book->appendRow(sheetRow(gridRow));
+                if (progress)
+                    progress(++row);
             }
+        book->setColumnWidth(10);
+    } catch (const platform::SpreadsheetError&) {
+        return kExportCreateFailed;
+    }
+    try {
+        book->saveAs(path, [&] {
             if (progress)
                 progress(row);
-        }
-        book.setColumnWidth(10);
-        book.saveAs(path);
+        });
     } catch (const platform::SpreadsheetError&) {
         return kExportCreateFailed;
     }

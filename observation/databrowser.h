@@ -3,12 +3,12 @@
 // workbook. Every query runs on the section connection it is given.
 #pragma once
 
+#include "observation/recordgrid.h"
 #include "observation/taskwindow.h"
 #include "platform/database.h"
 
 #include <QList>
 #include <QStringList>
-#include <array>
 #include <functional>
 
 namespace observation {
@@ -57,8 +57,8 @@ QList<BrowserTask> findTasks(platform::DbConnection& section, const QString& pat
 // Deletes the task's records and its row in one transaction: either both go or neither.
 void deleteTask(platform::DbConnection& section, const BrowserTask& task);
 
-// The record grid: its titles, and the rows of a task newest first (the record number kept
-// beside each row). The route number is the one numeric column.
+// The record grid: the entry grid's columns less the record number, over the task's records
+// newest first, read a page at a time (RecordGrid). The route number is the one numeric column.
 inline const QStringList kBrowserRecordTitles = {
     QStringLiteral("观测断面"), QStringLiteral("观测日期"), QStringLiteral("观测时段"),
     QStringLiteral("航向"),     QStringLiteral("船舶种类"), QStringLiteral("船舶大小"),
@@ -66,26 +66,16 @@ inline const QStringList kBrowserRecordTitles = {
     QStringLiteral("观测方法"), QStringLiteral("航路编号")};
 constexpr int kBrowserRecordColumns = 11;
 constexpr int kBrowserRouteColumn = 10;
+// The RecordGrid column shown in a column of the browser's record grid.
+int recordGridColumn(int browserColumn);
 
-struct BrowserRecord {
-    int sn = 0;
-    std::array<QString, kBrowserRecordColumns> cells;
-};
-} // namespace observation
-// Moved as plain bytes when a large grid grows.
-Q_DECLARE_TYPEINFO(observation::BrowserRecord, Q_RELOCATABLE_TYPE);
-namespace observation {
-
-// The task's records of the section's sets: a record whose type or size code has no row of
-// those sets is left out.
-QList<BrowserRecord> taskRecords(platform::DbConnection& section, const TaskWindow& task,
-                                 const SectionSets& sets);
-
-// Writes the grid into a new workbook (titles in row 1, the records from row 2 in grid order,
-// every column 10 wide), saves it as `path` and hands it to the desktop. `progress` hears the
-// sheet row being written. Returns what the user must be told: the failure, or where the
-// workbook is when the desktop could not open it; empty when it was opened.
-QString exportRecords(const QList<BrowserRecord>& records, const QString& path,
+// Writes the grid's rows into a new workbook (titles in row 1, the rows from row 2 in grid
+// order, every column 10 wide), row by row so that memory stays small, saves it as `path` and
+// hands it to the desktop. `progress` hears the sheet row being written, and the last row again
+// and again while the workbook is saved. Returns what the user must be told: the failure, or
+// where the workbook is when the desktop could not open it; empty when it was opened. A
+// database error while the rows are read is raised (DbError).
+QString exportRecords(const RecordGrid& grid, const QString& path,
                       const std::function<void(int sheetRow)>& progress = {});
 
 } // namespace observation

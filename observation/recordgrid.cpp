@@ -2,6 +2,9 @@
 
 #include "observation/recordstore.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace observation {
 
 using platform::DbConnection;
@@ -14,11 +17,13 @@ constexpr int kPageAfter = 192;
 // Rows kept at most; scrolling far through a long task reads pages again.
 constexpr int kRowsKept = 8192;
 
-// The grid's records of a task, as numbers, newest first. The joins go from the records to the
-// code tables (cross join keeps that order), so SQLite walks the task's date range on a record
-// index once instead of once per ship type; the plain date range lets it use that index. The
-// whole task is read inside a materialised step and sorted afterwards: otherwise SQLite would
-// walk the whole table backwards by record number to spare the sort.
+// The grid's records of a task, as numbers: the newer ones newest first, the whole task in
+// no particular order. The joins go from the records to the code tables (cross join keeps
+// that order), so SQLite walks the task's date range on a record index once instead of once
+// per ship type; the plain date range lets it use that index. The whole task is read in index
+// order and sorted by the caller: asked to sort, SQLite would walk the whole table backwards
+// by record number to spare the sort, and its own sort of a materialised step takes longer
+// than sorting the numbers in memory.
 QString numbersSql(const TaskWindow& task, bool newerOnly) {
     const QString select =
         QStringLiteral("select q.sn from t_qvclgcb q cross join tc_cx c cross join tc_cbcd d "
@@ -35,13 +40,15 @@ QString numbersSql(const TaskWindow& task, bool newerOnly) {
         QStringLiteral("q.gcrq >= '%1' and q.gcrq <= '%2' and %3")
             .arg(task.startDate, task.endDate,
                  taskWindowCondition(task, QStringLiteral("q.gcrq"), QStringLiteral("q.sddm")));
-    return QStringLiteral("with w as materialized (%1) select sn from w order by sn desc")
-        .arg(select.arg(condition));
+    return select.arg(condition);
 }
 
 QList<int> readNumbers(DbConnection& section, const QString& sql, const QVariantList& params) {
     QList<int> numbers;
-    DbQuery q(section, sql, params);
+    DbQuery q(section);
+    // Read once, front to back: the driver need not keep the rows it has handed over.
+    q.raw().setForwardOnly(true);
+    q.open(sql, params);
     while (q.next())
         numbers.append(q.integer(0));
     return numbers;
@@ -55,6 +62,7 @@ int lastRecordNumber(DbConnection& section) {
 
 void RecordGrid::open(DbConnection& section, const TaskWindow& task, int cdlx, int cxlx) {
     QList<int> numbers = readNumbers(section, numbersSql(task, false), {cdlx, cxlx});
+    std::sort(numbers.begin(), numbers.end(), std::greater<int>());
     m_section = &section;
     m_task = task;
     m_cdlx = cdlx;
@@ -117,15 +125,40 @@ void RecordGrid::readPage(int row) const {
     for (int r = std::max(0, row - kPageBefore); r < last; ++r)
         if (!m_rows.contains(m_numbers[r]))
             numbers.append(QString::number(m_numbers[r]));
+    readRecords(numbers, [this](int sn, QVariantList values) { m_rows.insert(sn, values); });
+}
+
+QList<QVariantList> RecordGrid::rows(int first, int count) const {
+    const int last = std::min(int(m_numbers.size()), first + count);
+    if (!m_section || first < 0 || first >= last)
+        return {};
+    QStringList numbers;
+    for (int r = first; r < last; ++r)
+        numbers.append(QString::number(m_numbers[r]));
+    QHash<int, QVariantList> read;
+    read.reserve(last - first);
+    readRecords(numbers, [&read](int sn, QVariantList values) { read.insert(sn, values); });
+    QList<QVariantList> out;
+    out.reserve(last - first);
+    for (int r = first; r < last; ++r)
+        out.append(read.value(m_numbers[r]));
+    return out;
+}
+
+void RecordGrid::readRecords(const QStringList& numbers,
+                             const std::function<void(int, QVariantList)>& take) const {
     // The numbers come from the database itself, never from typed text.
-    DbQuery q(*m_section, recordGridSql(numbers.join(u',')), {m_cdlx, m_cxlx});
+    DbQuery q(*m_section);
+    q.raw().setForwardOnly(true);
+    q.open(recordGridSql(numbers.join(u',')), {m_cdlx, m_cxlx});
     const int columns = int(kRecordGridTitles.size());
     while (q.next()) {
         QVariantList values;
         values.reserve(columns);
         for (int i = 0; i < columns; ++i)
             values.append(q.value(i));
-        m_rows.insert(values[kGridSnColumn].toInt(), values);
+        const int sn = values[kGridSnColumn].toInt();
+        take(sn, std::move(values));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariantList>
+#include <functional>
 
 namespace observation {
 
@@ -33,9 +34,16 @@ public:
 
     // A cell in the column order of the grid titles; reads the row's page when needed.
     QVariant cell(int row, int column) const;
+    // The cells of the rows from `first` on, at most `count` of them, in grid order, read
+    // afresh in one query and kept nowhere: for walking through every row once. A row whose
+    // record can no longer be read comes back empty.
+    QList<QVariantList> rows(int first, int count) const;
 
 private:
     void readPage(int row) const;
+    // Reads the given records and hands each row over by its record number.
+    void readRecords(const QStringList& numbers,
+                     const std::function<void(int sn, QVariantList values)>& take) const;
 
     platform::DbConnection* m_section = nullptr;
     TaskWindow m_task;

@@ -94,9 +94,10 @@ public:
     bool boolean(int position) const { return value(position).toBool(); }
 
     QSqlQuery& raw() { return m_query; }
+    // A value as text() gives it: NULL as empty text.
+    static QString asText(const QVariant& v);
 
 private:
-    static QString asText(const QVariant& v);
     DbConnection& m_connection;
     QSqlQuery m_query;
 };

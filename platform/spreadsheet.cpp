@@ -79,6 +79,7 @@ struct Workbook::Impl {
 
     void load();
     void dropCalcChain(const QString& relsPart);
+    void save(const QString& path, const Package::StreamedPart* streamed);
     Sheet& sheet(int index);
     Sheet& current() { return sheet(selected); }
     pugi::xml_node root() const { return workbook.child("workbook"); }
@@ -233,23 +234,14 @@ void Workbook::setCell(int row, int column, const QVariant& value) {
     if (row < 1 || row > 1048576 || column < 1 || column > 16384)
         throw SpreadsheetError(QStringLiteral("无效的单元格：第%1行第%2列").arg(row).arg(column));
     Sheet& s = d->current();
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    switch (valueKind(value)) {
+    case ValueKind::None:
         s.setNumber(row, column, qQNaN()); // no number: the cell keeps only its style
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Number:
         s.setNumber(row, column, value.toDouble());
         break;
-    default:
+    case ValueKind::Text:
         s.setText(row, column, value.toString());
     }
 }
@@ -301,7 +293,7 @@ QStringList Workbook::macroNames() const {
     return names;
 }
 
-void Workbook::runMacro(const QString& name) {
+void Workbook::runMacro(const QString& name, int times) {
     QString sheetName;
     int row = 0;
     bool found = false;
@@ -317,10 +309,12 @@ void Workbook::runMacro(const QString& name) {
     if (index < 0)
         throw SpreadsheetError(QStringLiteral("宏“%1”所指的工作表“%2”不存在").arg(name, sheetName));
 
-    d->sheet(index).insertRow(row, sheetName);
+    if (times <= 0)
+        return;
+    d->sheet(index).insertRows(row, times, sheetName);
     for (int i = 0; i < int(d->sheets.size()); ++i)
         if (i != index)
-            d->sheet(i).followInsertion(sheetName, row);
+            d->sheet(i).followInsertion(sheetName, row, times);
     // Print areas, print titles and other names follow their rows; macros keep theirs.
     QString ignoredSheet;
     int ignoredRow = 0;
@@ -330,7 +324,7 @@ void Workbook::runMacro(const QString& name) {
         const bool own =
             n.attribute("localSheetId") && n.attribute("localSheetId").as_int() == index;
         const QString text = QString::fromUtf8(n.text().get());
-        n.text().set(shiftFormula(text, sheetName, own, row, 1).toUtf8().constData());
+        n.text().set(shiftFormula(text, sheetName, own, row, times).toUtf8().constData());
     }
 }
 
@@ -356,12 +350,22 @@ QString Workbook::definedName(const QString& name, bool ofSelectedSheet) const {
 }
 
 void Workbook::saveAs(const QString& path) {
-    for (auto& e : d->sheets)
+    d->save(path, nullptr);
+}
+
+void Workbook::saveStreamed(const QString& path, qint64 size,
+                            const std::function<qint64(char*, qint64)>& read) {
+    const Package::StreamedPart part{d->sheets[d->selected].part, size, read};
+    d->save(path, &part);
+}
+
+void Workbook::Impl::save(const QString& path, const Package::StreamedPart* streamed) {
+    for (auto& e : sheets)
         if (e.sheet)
-            d->package.setPart(e.part, e.sheet->xml());
-    d->package.setPart(d->workbookPart, serialise(d->workbook));
-    d->package.write(path);
-    d->fileName = path;
+            package.setPart(e.part, e.sheet->xml());
+    package.setPart(workbookPart, serialise(workbook));
+    package.write(path, streamed);
+    fileName = path;
 }
 
 QString Workbook::fileName() const {
@@ -391,14 +395,21 @@ QString Workbook::activeSheet() const {
 
 void Workbook::showInDesktop() {
     QString path = d->fileName;
-    if (path.isEmpty()) {
-        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
-        path = file.fileName();
-    }
+    if (path.isEmpty())
+        path = temporaryWorkbookFile();
     saveAs(path);
+    openWorkbookInDesktop(path);
+}
+
+QString temporaryWorkbookFile() {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
+    return file.fileName();
+}
+
+void openWorkbookInDesktop(const QString& path) {
     if (!openWithDesktop(QUrl::fromLocalFile(path)))
         throw SpreadsheetError(QStringLiteral("无法用电子表格程序打开：%1").arg(path));
 }

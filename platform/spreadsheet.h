@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -54,8 +55,9 @@ public:
     double columnWidth(int column) const;
 
     QStringList macroNames() const;
-    // Runs a macro of the workbook by name (letter case aside); a missing one is an error.
-    void runMacro(const QString& name);
+    // Runs a macro of the workbook by name (letter case aside) `times` times in a row, in one
+    // move of the rows below; a missing one is an error.
+    void runMacro(const QString& name, int times = 1);
 
     // Facts of the selected sheet and the workbook, for checks.
     QStringList mergedRanges() const;
@@ -76,9 +78,21 @@ public:
     void showInDesktop();
 
 private:
+    friend class StreamedWorkbook;
+    // Saves with the selected sheet's part of `size` bytes made by `read` as the file is
+    // written (see Package::StreamedPart).
+    void saveStreamed(const QString& path, qint64 size,
+                      const std::function<qint64(char* buffer, qint64 capacity)>& read);
+
     struct Impl;
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };
+
+// A fresh file name in the temporary folder, for a workbook shown before it was ever saved.
+QString temporaryWorkbookFile();
+// Hands a saved workbook to the desktop's spreadsheet program; SpreadsheetError when it
+// could not be opened.
+void openWorkbookInDesktop(const QString& path);
 
 } // namespace platform

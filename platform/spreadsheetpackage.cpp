@@ -40,13 +40,55 @@ Package Package::read(const QString& path) {
     return package;
 }
 
-void Package::write(const QString& path) const {
+namespace {
+
+// The libzip source of a streamed part: read once, front to back, while the zip is closed.
+zip_int64_t streamPart(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    const auto* part = static_cast<const Package::StreamedPart*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_READ:
+        return part->read(static_cast<char*>(data), qint64(length));
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid |= ZIP_STAT_SIZE;
+        st->size = zip_uint64_t(part->size);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: {
+        auto* codes = static_cast<int*>(data);
+        codes[0] = ZIP_ER_READ;
+        codes[1] = 0;
+        return 2 * sizeof(int);
+    }
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void Package::write(const QString& path, const StreamedPart* streamed) const {
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
         throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
-    for (const auto& [name, bytes] : m_parts) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), bytes.size(), 0);
+    std::vector<std::pair<QString, QByteArray>> parts = m_parts;
+    if (streamed && !contains(streamed->name))
+        parts.emplace_back(streamed->name, QByteArray());
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source =
+            streamed && name == streamed->name
+                ? zip_source_function(zip, streamPart, const_cast<StreamedPart*>(streamed))
+                : zip_source_buffer(zip, bytes.constData(), bytes.size(), 0);
         const zip_int64_t index = source ? zip_file_add(zip, name.toUtf8().constData(), source,
                                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
                                          : -1;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,17 @@ class Package {
 public:
     // Reads every part of the file; throws SpreadsheetError when it is no readable zip.
     static Package read(const QString& path);
-    // Writes every part, in their order, into a new zip file.
-    void write(const QString& path) const;
+    // A part made while the package is written, too large to hold: `read` fills the buffer
+    // with up to `capacity` bytes and returns how many; the bytes add up to `size`.
+    struct StreamedPart {
+        QString name;
+        qint64 size = 0;
+        std::function<qint64(char* buffer, qint64 capacity)> read;
+    };
+
+    // Writes every part, in their order, into a new zip file. A streamed part takes the place
+    // of the part of its name.
+    void write(const QString& path, const StreamedPart* streamed = nullptr) const;
 
     bool contains(const QString& name) const;
     // The part's bytes; empty when there is no such part.

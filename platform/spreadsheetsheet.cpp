@@ -94,7 +94,8 @@ void setAttr(pugi::xml_node n, const char* name, const QString& value) {
     a.set_value(value.toUtf8().constData());
 }
 
-// Characters that XML 1.0 cannot carry are left out.
+} // namespace
+
 QString xmlSafe(const QString& s) {
     QString out;
     out.reserve(s.size());
@@ -104,7 +105,25 @@ QString xmlSafe(const QString& s) {
     return out;
 }
 
-} // namespace
+ValueKind valueKind(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return ValueKind::None;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ValueKind::Number;
+    default:
+        return ValueKind::Text;
+    }
+}
 
 Sheet::Sheet(const QByteArray& xml) {
     const pugi::xml_parse_result ok = m_doc.load_buffer(xml.constData(), xml.size(), kParse);
@@ -136,7 +155,7 @@ pugi::xml_node Sheet::sheetData() const {
     return m_doc.child("worksheet").child("sheetData");
 }
 
-QByteArray Sheet::xml() {
+QByteArray Sheet::xml(const QString& dimension) {
     // The dimension: the smallest range holding every stored cell.
     int top = 0, bottom = 0, left = 0, right = 0;
     for (pugi::xml_node row : sheetData().children("row")) {
@@ -151,7 +170,8 @@ QByteArray Sheet::xml() {
         left = std::min(left, l);
         right = std::max(right, rt);
     }
-    const QString dim = top == 0 ? QStringLiteral("A1")
+    const QString dim = !dimension.isEmpty() ? dimension
+                        : top == 0           ? QStringLiteral("A1")
                         : (top == bottom && left == right)
                             ? cellAddress(top, left)
                             : cellAddress(top, left) + u':' + cellAddress(bottom, right);
@@ -183,20 +203,27 @@ pugi::xml_node Sheet::findRow(int r, bool create) {
             return {};
         pugi::xml_node n = data.append_child("row");
         setAttr(n, "r", QString::number(r));
-        return n;
+        return m_lastRow = n;
     }
     // Rows are mostly written top to bottom: the last row is the one asked for most often.
     if (rowOf(last) == r)
         return last;
+    // Or one after another, up or down, near the row found before.
+    if (m_lastRow && m_lastRow.parent() == data) {
+        for (pugi::xml_node near :
+             {m_lastRow, m_lastRow.previous_sibling("row"), m_lastRow.next_sibling("row")})
+            if (near && rowOf(near) == r)
+                return m_lastRow = near;
+    }
     for (pugi::xml_node row : data.children("row")) {
         if (rowOf(row) == r)
-            return row;
+            return m_lastRow = row;
         if (rowOf(row) > r) {
             if (!create)
                 return {};
             pugi::xml_node n = data.insert_child_before("row", row);
             setAttr(n, "r", QString::number(r));
-            return n;
+            return m_lastRow = n;
         }
     }
     return {};
@@ -360,8 +387,10 @@ double Sheet::columnWidth(int column) const {
     return 8.43;
 }
 
-void Sheet::insertRow(int at, const QString& name) {
-    // What the new row copies, taken before anything moves: the formulas still address
+void Sheet::insertRows(int at, int count, const QString& name) {
+    if (count <= 0)
+        return;
+    // What the new rows copy, taken before anything moves: the formulas still address
     // the row `at` itself.
     pugi::xml_document pattern;
     if (pugi::xml_node source = findRow(at, false))
@@ -370,9 +399,9 @@ void Sheet::insertRow(int at, const QString& name) {
     for (pugi::xml_node row : sheetData().children("row")) {
         const int r = rowOf(row);
         if (r >= at) {
-            setAttr(row, "r", QString::number(r + 1));
+            setAttr(row, "r", QString::number(r + count));
             for (pugi::xml_node c : row.children("c"))
-                setAttr(c, "r", cellAddress(r + 1, columnOf(c)));
+                setAttr(c, "r", cellAddress(r + count, columnOf(c)));
         }
     }
     // Every reference of the sheet's formulas into the sheet itself, named or not.
@@ -380,53 +409,71 @@ void Sheet::insertRow(int at, const QString& name) {
         pugi::xml_node n = f.node();
         const QString formula = QString::fromUtf8(n.text().get());
         if (!formula.isEmpty())
-            n.text().set(shiftFormula(formula, name, true, at, 1).toUtf8().constData());
+            n.text().set(shiftFormula(formula, name, true, at, count).toUtf8().constData());
         if (n.attribute("ref"))
-            setAttr(n, "ref", shiftRange(text(n.attribute("ref")), at, 1));
+            setAttr(n, "ref", shiftRange(text(n.attribute("ref")), at, count));
     }
 
     pugi::xml_node ws = m_doc.child("worksheet");
     for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
-        setAttr(m, "ref", shiftRange(text(m.attribute("ref")), at, 1));
+        setAttr(m, "ref", shiftRange(text(m.attribute("ref")), at, count));
     for (pugi::xml_node cf : ws.children("conditionalFormatting"))
-        setAttr(cf, "sqref", shiftRange(text(cf.attribute("sqref")), at, 1));
+        setAttr(cf, "sqref", shiftRange(text(cf.attribute("sqref")), at, count));
     for (pugi::xml_node dv : ws.child("dataValidations").children("dataValidation"))
-        setAttr(dv, "sqref", shiftRange(text(dv.attribute("sqref")), at, 1));
+        setAttr(dv, "sqref", shiftRange(text(dv.attribute("sqref")), at, count));
     for (pugi::xml_node h : ws.child("hyperlinks").children("hyperlink"))
-        setAttr(h, "ref", shiftRange(text(h.attribute("ref")), at, 1));
+        setAttr(h, "ref", shiftRange(text(h.attribute("ref")), at, count));
     if (pugi::xml_node af = ws.child("autoFilter"))
-        setAttr(af, "ref", shiftRange(text(af.attribute("ref")), at, 1));
+        setAttr(af, "ref", shiftRange(text(af.attribute("ref")), at, count));
     // A break with id n lies below row n.
     for (pugi::xml_node brk : ws.child("rowBreaks").children("brk"))
         if (brk.attribute("id").as_int() >= at)
-            setAttr(brk, "id", QString::number(brk.attribute("id").as_int() + 1));
+            setAttr(brk, "id", QString::number(brk.attribute("id").as_int() + count));
 
-    // The new row: the moved row's height and formats, and its formulas; no values.
+    // The new rows: the moved row's height and formats, and its formulas; no values. One by
+    // one, the row inserted k insertions before the last stands k rows below `at` and has
+    // seen its formulas moved by those k insertions.
     pugi::xml_node source = pattern.child("row");
     if (!source)
         return;
-    pugi::xml_node row = findRow(at, true);
-    for (const char* a : {"s", "customFormat", "ht", "customHeight", "hidden", "outlineLevel"})
-        if (pugi::xml_attribute v = source.attribute(a))
-            row.append_attribute(a) = v.value();
-    for (pugi::xml_node c : source.children("c")) {
-        pugi::xml_node copy = row.append_child("c");
-        setAttr(copy, "r", cellAddress(at, columnOf(c)));
-        if (pugi::xml_attribute s = c.attribute("s"))
-            copy.append_attribute("s") = s.value();
-        pugi::xml_node f = c.child("f");
-        const std::string_view kind = f.attribute("t").value();
-        if (f && f.text() && (kind.empty() || kind == "normal"))
-            copy.append_child("f").text().set(f.text().get());
+    pugi::xml_node below; // the rows go above the first row that moved
+    for (pugi::xml_node row : sheetData().children("row"))
+        if (rowOf(row) >= at) {
+            below = row;
+            break;
+        }
+    for (int k = count - 1; k >= 0; --k) {
+        const int r = at + k;
+        pugi::xml_node row =
+            below ? sheetData().insert_child_before("row", below) : sheetData().append_child("row");
+        setAttr(row, "r", QString::number(r));
+        below = row;
+        for (const char* a : {"s", "customFormat", "ht", "customHeight", "hidden", "outlineLevel"})
+            if (pugi::xml_attribute v = source.attribute(a))
+                row.append_attribute(a) = v.value();
+        for (pugi::xml_node c : source.children("c")) {
+            pugi::xml_node copy = row.append_child("c");
+            setAttr(copy, "r", cellAddress(r, columnOf(c)));
+            if (pugi::xml_attribute s = c.attribute("s"))
+                copy.append_attribute("s") = s.value();
+            pugi::xml_node f = c.child("f");
+            const std::string_view kind = f.attribute("t").value();
+            if (!f || !f.text() || !(kind.empty() || kind == "normal"))
+                continue;
+            const QString formula = QString::fromUtf8(f.text().get());
+            copy.append_child("f").text().set(
+                k == 0 ? f.text().get()
+                       : shiftFormula(formula, name, true, at, k).toUtf8().constData());
+        }
     }
 }
 
-void Sheet::followInsertion(const QString& otherSheet, int at) {
+void Sheet::followInsertion(const QString& otherSheet, int at, int count) {
     for (pugi::xpath_node f : sheetData().select_nodes(".//c/f")) {
         pugi::xml_node n = f.node();
         const QString formula = QString::fromUtf8(n.text().get());
         if (!formula.isEmpty())
-            n.text().set(shiftFormula(formula, otherSheet, false, at, 1).toUtf8().constData());
+            n.text().set(shiftFormula(formula, otherSheet, false, at, count).toUtf8().constData());
     }
 }
 

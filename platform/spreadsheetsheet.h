@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <pugixml.hpp>
 
 namespace platform::xlsx {
@@ -22,12 +23,20 @@ struct StoredCell {
     int style = 0;   // the s attribute
 };
 
+// Characters that XML 1.0 cannot carry are left out of a cell's text.
+QString xmlSafe(const QString& s);
+
+// How a written value is stored: a number, a text, or nothing (an invalid value).
+enum class ValueKind { None, Number, Text };
+ValueKind valueKind(const QVariant& value);
+
 class Sheet {
 public:
     // Throws SpreadsheetError when the part is no worksheet.
     explicit Sheet(const QByteArray& xml);
-    // The part as it is to be saved, with its dimension brought up to date.
-    QByteArray xml();
+    // The part as it is to be saved, with its dimension brought up to date, or set to
+    // `dimension` when one is given.
+    QByteArray xml(const QString& dimension = {});
 
     StoredCell cell(int row, int column) const;
     // Replace the value (and any formula) of a cell; the cell keeps its style, and a new cell
@@ -40,12 +49,13 @@ public:
     void setColumnWidth(int firstColumn, int lastColumn, double characters);
     double columnWidth(int column) const;
 
-    // Inserts one row at `row`: that row and everything below move down by one, and the new
-    // row takes the styles, height and formulas of the row that moved. `name` is this sheet's
-    // name, for references that name it.
-    void insertRow(int row, const QString& name);
-    // Moves the references of this sheet's formulas into another sheet that got a row.
-    void followInsertion(const QString& otherSheet, int row);
+    // Inserts `count` rows at `row` in one move: that row and everything below move down by
+    // `count`, and each new row takes the styles, height and formulas of the row that moved,
+    // just as inserting one row at `row` `count` times would leave them. `name` is this
+    // sheet's name, for references that name it.
+    void insertRows(int row, int count, const QString& name);
+    // Moves the references of this sheet's formulas into another sheet that got rows.
+    void followInsertion(const QString& otherSheet, int row, int count);
 
     QStringList mergedRanges() const;
     QString dimension() const;
@@ -60,6 +70,8 @@ private:
     void normalise();
 
     pugi::xml_document m_doc;
+    // The row found last: rows are mostly written one after another, up or down.
+    pugi::xml_node m_lastRow;
 };
 
 } // namespace platform::xlsx

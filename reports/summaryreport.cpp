@@ -1,11 +1,14 @@
-// The summary sheets 综合1—3. Each macro run inserts the section's row at the data row, so
+// The summary sheets 综合1—3. Each macro run inserts a section's row at the data row, so
 // the rows written earlier and the footer move down: a sheet lists its sections bottom-up
-// and its footer follows the last section row.
+// and its footer follows the last section row. The rows are inserted together, once the
+// sections are done.
 #include "reports/summaryreport.h"
 
 #include "observation/sectioninfo.h"
 #include "observation/sectionregistry.h"
 #include "reports/annexreport.h"
+
+#include <optional>
 
 namespace reports {
 
@@ -128,35 +131,83 @@ SheetCells summaryFooterCells(int sheet, int counter, const PrintInfo& header) {
     };
 }
 
+namespace {
+
+// The section rows of the sheets as each macro run would leave them, inserted and written at
+// the end in one move of each sheet's rows, so that writing many sections costs no more than
+// the sections themselves.
+class PendingRows {
+public:
+    void add(std::size_t sheet, SheetCells cells) {
+        m_rows[sheet].push_back(std::move(cells));
+        m_lastSheet = sheet;
+    }
+
+    // Runs each sheet's macro once per row and writes its rows, the first added lowest, as
+    // running the macro before each row would have; the sheet written last stays selected.
+    void write(platform::Workbook& book) {
+        for (std::size_t s = 0; s < m_rows.size(); ++s) {
+            const std::vector<SheetCells>& rows = m_rows[s];
+            if (rows.empty())
+                continue;
+            const SummaryLayout& l = layouts()[s];
+            const int count = int(rows.size());
+            book.runMacro(l.macro, count);
+            book.selectSheet(l.title);
+            for (int i = 0; i < count; ++i) {
+                SheetCells cells = rows[std::size_t(i)];
+                for (Cell& c : cells)
+                    if (c.row == l.dataRow)
+                        c.row = l.dataRow + count - 1 - i;
+                writeCells(book, cells);
+            }
+        }
+        if (m_lastSheet)
+            book.selectSheet(layouts()[*m_lastSheet].title);
+    }
+
+private:
+    std::vector<std::vector<SheetCells>> m_rows{layouts().size()};
+    std::optional<std::size_t> m_lastSheet;
+};
+
+} // namespace
+
 std::vector<int> importSummarySheets(platform::Workbook& book, const SummaryRun& run) {
     std::vector<int> counters(layouts().size(), 1);
     const QStringList sections = initialisedSections(run.registry);
-    for (int i = 0; i < sections.size(); ++i) {
-        if (run.progress)
-            run.progress(i, int(sections.size()));
-        const QString& name = sections[i];
-        run.section.pointAt(observation::sectionFile(run.dataPath, name));
-        const std::optional<observation::SectionInfo> info =
-            observation::readSectionInfo(run.section);
-        if (info)
-            run.engine.setSectionSets(info->cxlx, info->cdlx);
-        const auto rebuild = [&run] { recomputeMonth(run); };
-        if (run.aroundStatistics)
-            run.aroundStatistics(rebuild);
-        else
-            rebuild();
-        const QString type = info ? info->Hldmmc : QString();
-        for (std::size_t s = 0; s < layouts().size(); ++s) {
-            const SummaryLayout& l = layouts()[s];
-            if (!l.type.isEmpty() && l.type != type)
-                continue;
-            book.runMacro(l.macro);
-            book.selectSheet(l.title);
-            writeCells(book, summaryRowCells(int(s), counters[s]++, name,
-                                             sheetRows(run.section, l, run.yearMonth),
-                                             run.yearMonth, run.today));
+    PendingRows pending;
+    try {
+        for (int i = 0; i < sections.size(); ++i) {
+            if (run.progress)
+                run.progress(i, int(sections.size()));
+            const QString& name = sections[i];
+            run.section.pointAt(observation::sectionFile(run.dataPath, name));
+            const std::optional<observation::SectionInfo> info =
+                observation::readSectionInfo(run.section);
+            if (info)
+                run.engine.setSectionSets(info->cxlx, info->cdlx);
+            const auto rebuild = [&run] { recomputeMonth(run); };
+            if (run.aroundStatistics)
+                run.aroundStatistics(rebuild);
+            else
+                rebuild();
+            const QString type = info ? info->Hldmmc : QString();
+            for (std::size_t s = 0; s < layouts().size(); ++s) {
+                const SummaryLayout& l = layouts()[s];
+                if (!l.type.isEmpty() && l.type != type)
+                    continue;
+                pending.add(s, summaryRowCells(int(s), counters[s]++, name,
+                                               sheetRows(run.section, l, run.yearMonth),
+                                               run.yearMonth, run.today));
+            }
         }
+    } catch (const platform::DbError&) {
+        // The rows of the sections before stay in the workbook.
+        pending.write(book);
+        throw;
     }
+    pending.write(book);
     const std::optional<PrintInfo> header = readPrintInfo(run.registry);
     if (!header)
         return counters;

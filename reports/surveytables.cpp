@@ -81,8 +81,9 @@ SurveySheet sheetOf(const QString& name, const QString& macro, const QList<Surve
 
 void fill(platform::Workbook& book, const SurveySheet& sheet) {
     book.selectSheet(sheet.name);
-    for (int i = 0; i < sheet.rows; ++i)
-        book.runMacro(sheet.macro);
+    // A sheet without rows runs no macro.
+    if (sheet.rows > 0)
+        book.runMacro(sheet.macro, sheet.rows);
     writeCells(book, sheet.cells);
 }
 

@@ -245,8 +245,8 @@ void TFrmData::dbgt_gcdatetimeCellClick(int row) {
 
 void TFrmData::loadRecords(int taskRow) {
     try {
-        m_records->setRecords(observation::taskRecords(
-            FrmMain->ADOConn, m_tasks->tasks()[taskRow].window(), {SectionCdlx, SectionCxlx}));
+        m_records->open(FrmMain->ADOConn, m_tasks->tasks()[taskRow].window(),
+                        {SectionCdlx, SectionCxlx});
     } catch (const platform::DbError& e) {
         m_records->close();
         showDbError(QStringLiteral("读取观测数据失败："), e);
@@ -280,7 +280,7 @@ void TFrmData::btnDeleteAllClick() {
 void TFrmData::btnDeleteClick() {
     if (!m_records->isOpen() || m_records->rowCount() == 0)
         return;
-    const int sn = m_records->records()[currentRow(dbgt_qvclgcb)].sn;
+    const int sn = m_records->recordNumber(currentRow(dbgt_qvclgcb));
     if (!platform::prompt().question(observation::kDeleteRecordQuestion,
                                      platform::PromptIcon::Information))
         return;
@@ -305,27 +305,33 @@ void TFrmData::SaveExcel(QTableView* view, QProgressBar* bar) {
     const QList<QPushButton*> buttons = {btnDeleteAll, btnDelete, btnExport, bbtnCancel};
     for (QPushButton* b : buttons)
         b->setEnabled(false);
-    const int last = int(model->records().size()) + 1;
+    const int last = model->rowCount() + 1;
     bar->setRange(0, last);
     bar->setValue(0);
     bar->setVisible(true);
-    // The bar is repainted a few times a second, so that the window stays alive without
-    // taking the user's input in the middle of the export.
+    // The bar is repainted a few times a second, also while the workbook is saved, so that
+    // the window stays alive without taking the user's input in the middle of the export.
     QElapsedTimer sincePaint;
     sincePaint.start();
-    const QString notice =
-        observation::exportRecords(model->records(), exportPath(), [&](int sheetRow) {
-            if (sincePaint.elapsed() < 40 && sheetRow != last)
+    QString notice, readFailure;
+    try {
+        notice = observation::exportRecords(model->grid(), exportPath(), [&](int sheetRow) {
+            if (sincePaint.elapsed() < 40 && (sheetRow != last || bar->value() == last))
                 return;
             bar->setValue(sheetRow);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint.restart();
         });
+    } catch (const platform::DbError& e) {
+        readFailure = e.text();
+    }
     bar->setVisible(false);
     for (QPushButton* b : buttons)
         b->setEnabled(true);
     m_exporting = false;
-    if (!notice.isEmpty())
+    if (!readFailure.isEmpty())
+        platform::prompt().error(QStringLiteral("读取观测数据失败，未能导出：") + readFailure);
+    else if (!notice.isEmpty())
         platform::prompt().information(notice);
 }
 

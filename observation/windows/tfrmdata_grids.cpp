@@ -64,22 +64,23 @@ QVariant BrowserTaskModel::headerData(int section, Qt::Orientation orientation, 
 
 BrowserRecordModel::BrowserRecordModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void BrowserRecordModel::setRecords(QList<observation::BrowserRecord> records) {
+void BrowserRecordModel::open(platform::DbConnection& section, const observation::TaskWindow& task,
+                              const observation::SectionSets& sets) {
+    observation::RecordGrid grid;
+    grid.open(section, task, sets.cdlx, sets.cxlx);
     beginResetModel();
-    m_records = std::move(records);
-    m_open = true;
+    m_grid = std::move(grid);
     endResetModel();
 }
 
 void BrowserRecordModel::close() {
     beginResetModel();
-    m_records.clear();
-    m_open = false;
+    m_grid.close();
     endResetModel();
 }
 
 int BrowserRecordModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_records.size());
+    return parent.isValid() ? 0 : m_grid.count();
 }
 
 int BrowserRecordModel::columnCount(const QModelIndex& parent) const {
@@ -89,7 +90,13 @@ int BrowserRecordModel::columnCount(const QModelIndex& parent) const {
 QVariant BrowserRecordModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return m_records[index.row()].cells[index.column()];
+    try {
+        return platform::DbQuery::asText(
+            m_grid.cell(index.row(), observation::recordGridColumn(index.column())));
+    } catch (const platform::DbError&) {
+        // Painting cannot report; the row shows empty until it can be read.
+        return {};
+    }
 }
 
 QVariant BrowserRecordModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,6 +1,7 @@
 // The two grids of the data browser: the tasks found by the search and the records of the
-// current task. Each is a snapshot of its query, reloaded after every change; a closed grid
-// shows nothing.
+// current task. The task grid is a snapshot of its query; the record grid holds the task's
+// record numbers and reads the rows it shows a page at a time. Both are reloaded after every
+// change; a closed grid shows nothing.
 #pragma once
 
 #include "observation/databrowser.h"
@@ -37,10 +38,13 @@ class BrowserRecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit BrowserRecordModel(QObject* parent = nullptr);
-    void setRecords(QList<observation::BrowserRecord> records);
+    // Reads the task's record numbers (DbError leaves the grid as it was).
+    void open(platform::DbConnection& section, const observation::TaskWindow& task,
+              const observation::SectionSets& sets);
     void close();
-    bool isOpen() const { return m_open; }
-    const QList<observation::BrowserRecord>& records() const { return m_records; }
+    bool isOpen() const { return m_grid.isOpen(); }
+    const observation::RecordGrid& grid() const { return m_grid; }
+    int recordNumber(int row) const { return m_grid.recordNumber(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +52,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<observation::BrowserRecord> m_records;
-    bool m_open = false;
+    observation::RecordGrid m_grid;
 };

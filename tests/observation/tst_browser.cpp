@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -59,8 +60,13 @@ QStringList startsOf(const TFrmData& w) {
 // "date slot size" of each row of the record grid, in grid order.
 QStringList recordsOf(const TFrmData& w) {
     QStringList out;
-    for (const observation::BrowserRecord& r : w.recordModel()->records())
-        out.append(QStringList{r.cells[1], r.cells[2], r.cells[5]}.join(u' '));
+    const BrowserRecordModel* m = w.recordModel();
+    for (int row = 0; row < m->rowCount(); ++row) {
+        QStringList cells;
+        for (int column : {1, 2, 5})
+            cells.append(m->index(row, column).data().toString());
+        out.append(cells.join(u' '));
+    }
     return out;
 }
 
@@ -88,7 +94,10 @@ private slots:
     void aFailedTaskDeletionKeepsItsRecords();
     void deletesTheCurrentRecord_data();
     void deletesTheCurrentRecord();
+    void deletesTheRecordTheUserSelected();
     void exportWritesTheGridIntoAWorkbook();
+    void exportWritesExactlyTheRowsShown();
+    void exportIsHeardWhileSaving();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt();
     void gridsShowTitlesAndDatesWhole_data();
@@ -286,6 +295,87 @@ void TestBrowser::deletesTheCurrentRecord() {
     QCOMPARE(b.count("select count(*) from t_qvclgcb"), yes ? 7 : 8);
     QCOMPARE(recordsOf(*w), yes ? QStringList{kFirst2007Task[1]} : kFirst2007Task);
     QCOMPARE(startsOf(*w), (QStringList{"2007-03-05", "2007-08-01"}));
+}
+
+// The grid reads its rows a page at a time; the record deleted is the one of the selected row.
+void TestBrowser::deletesTheRecordTheUserSelected() {
+    Browser b;
+    auto w = b.open();
+    QCOMPARE(recordsOf(*w), kFirst2007Task);
+    w->dbgt_qvclgcb->setCurrentIndex(w->recordModel()->index(1, 0));
+    b.prompt->answers.enqueue(true);
+    w->btnDelete->click();
+    QCOMPARE(recordsOf(*w), QStringList{kFirst2007Task[0]});
+    QCOMPARE(b.count("select count(*) from t_qvclgcb where gcrq = '2007-03-05' and sddm = 9"), 0);
+    QCOMPARE(b.count("select count(*) from t_qvclgcb"), 7);
+}
+
+// "sheet row: date slot observer" of the data rows of an exported workbook.
+QStringList exportedRows(const QString& file) {
+    platform::Workbook book = platform::Workbook::openTemplate(file);
+    QStringList rows;
+    for (int row = 2; book.cell(row, 1).isValid(); ++row)
+        rows.append(QStringList{book.cell(row, 2).toString(), book.cell(row, 3).toString(),
+                                book.cell(row, 7).toString()}
+                        .join(u' '));
+    return rows;
+}
+
+// The export writes the rows of the grid as the user sees them, newest first across the pages
+// it reads: not a record saved after the grid was shown, not one deleted from it.
+void TestBrowser::exportWritesExactlyTheRowsShown() {
+    Browser b;
+    testing::TemporaryFolderScope temporary;
+    for (int i = 0; i < 1200; ++i)
+        b.addRecord("2007-03-05", 10 + i % 10, 11, 1, QStringLiteral("观测员%1").arg(i));
+    QList<QUrl> opened;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    auto w = b.open();
+    QCOMPARE(w->recordModel()->rowCount(), 1202);
+    b.prompt->answers.enqueue(true);
+    w->btnDelete->click(); // the newest, 观测员1199
+    b.addRecord("2007-03-05", 12, 11, 1, QStringLiteral("后来者"));
+    w->btnExport->click();
+    platform::setDesktopOpener({});
+    QCOMPARE(b.prompt->messages.size(), 1);
+    QCOMPARE(opened.size(), 1);
+    const QStringList rows = exportedRows(opened.first().toLocalFile());
+    QFile::remove(opened.first().toLocalFile());
+
+    QStringList expected;
+    for (int i = 1198; i >= 0; --i)
+        expected.append(QStringLiteral("2007-03-05 %1~%2 观测员%3")
+                            .arg(9 + i % 10, 2, 10, QChar(u'0'))
+                            .arg(10 + i % 10, 2, 10, QChar(u'0'))
+                            .arg(i));
+    expected += QStringList{"2007-03-06 07~08 王五", "2007-03-05 08~09 王五"};
+    QCOMPARE(rows.size(), expected.size());
+    QCOMPARE(rows, expected);
+    QCOMPARE(w->pgb->maximum(), 1201 + 1);
+}
+
+// The window hears the export row by row and again while the workbook is saved, so that it
+// can stay alive through a long save.
+void TestBrowser::exportIsHeardWhileSaving() {
+    Browser b;
+    for (int i = 0; i < 5000; ++i)
+        b.addRecord("2007-03-05", 10 + i % 10);
+    QTemporaryDir folder;
+    platform::setDesktopOpener([](const QUrl&) { return true; });
+    observation::RecordGrid grid;
+    grid.open(b.db(), {"2007-03-05", 9, "2007-03-06", 8}, 1, 1);
+    const int last = grid.count() + 1;
+    QList<int> heard;
+    QCOMPARE(observation::exportRecords(grid, folder.filePath(QStringLiteral("export.xlsx")),
+                                        [&](int row) { heard.append(row); }),
+             QString());
+    platform::setDesktopOpener({});
+    QCOMPARE(heard.first(), 2);
+    QCOMPARE(heard.indexOf(last), last - 2); // the rows in order
+    QVERIFY2(heard.count(last) > 2, qPrintable(QString::number(heard.count(last))));
 }
 
 // The workbook is named after the section and the shown task's dates, in the temporary

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheetpackage.h"
 #include "platform/spreadsheetreference.h"
+#include "platform/spreadsheetstream.h"
 #include "programfolder.h"
 #include "tst_spreadsheetcheck.h"
 
@@ -53,7 +54,12 @@ private slots:
     void writeKeepsStyle();
     void macroThreeTimesOnSummary();
     void macroWorksOnItsOwnSheet();
+    void macroBlockEqualsOneByOne_data();
+    void macroBlockEqualsOneByOne();
     void columnWidths();
+    void streamedEqualsHeld_data();
+    void streamedEqualsHeld();
+    void streamedReadsBack();
     void activateAndShow();
     void showUnsavedWorkbook();
     void errors_data();
@@ -281,6 +287,42 @@ void TestSpreadsheet::macroWorksOnItsOwnSheet() {
     saveChecked(book, out("own.xlsx"));
 }
 
+void TestSpreadsheet::macroBlockEqualsOneByOne_data() {
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<QString>("macro");
+    QTest::addColumn<int>("times");
+    for (const char* macro : {"InsZ1", "InsZ2", "InsZ3"})
+        for (int times : {1, 2, 7})
+            QTest::addRow("%s %d", macro, times) << "PrintHZ.xlsx" << macro << times;
+    for (const char* macro : {"InsZ5", "InsZ6"})
+        for (int times : {2, 40})
+            QTest::addRow("%s %d", macro, times) << "Print2.xlsx" << macro << times;
+}
+
+// Inserting a block of rows at once leaves the very workbook that inserting them one by one
+// does: cells, styles, formulas, merges, rules, print areas.
+void TestSpreadsheet::macroBlockEqualsOneByOne() {
+    QFETCH(QString, templateFile);
+    QFETCH(QString, macro);
+    QFETCH(int, times);
+    Workbook single = Workbook::openTemplate(testing::shippedFile(templateFile));
+    Workbook block = Workbook::openTemplate(testing::shippedFile(templateFile));
+    for (int i = 0; i < times; ++i)
+        single.runMacro(macro);
+    block.runMacro(macro, times);
+    for (Workbook* book : {&single, &block}) {
+        book->selectSheet(2);
+        book->setCell(30, 2, QStringLiteral("written after")); // rows found after the move
+    }
+    saveChecked(single, out("single.xlsx"));
+    saveChecked(block, out("block.xlsx"));
+    const auto singleParts = platform::xlsx::Package::read(out("single.xlsx"));
+    const auto blockParts = platform::xlsx::Package::read(out("block.xlsx"));
+    QCOMPARE(blockParts.names(), singleParts.names());
+    for (const QString& part : singleParts.names())
+        QVERIFY2(blockParts.part(part) == singleParts.part(part), qPrintable(part));
+}
+
 void TestSpreadsheet::columnWidths() {
     Workbook blank = Workbook::createEmpty();
     blank.setColumnWidth(10);
@@ -303,6 +345,87 @@ void TestSpreadsheet::columnWidths() {
     QCOMPARE(widths[QStringLiteral("B")].toDouble(), 20.7109375);
     QCOMPARE(widths[QStringLiteral("D")].toDouble(), 24.7109375);
     QCOMPARE(widths[QStringLiteral("C")].toDouble(), widths[QStringLiteral("F")].toDouble());
+}
+
+using Rows = QList<QVariantList>;
+
+void TestSpreadsheet::streamedEqualsHeld_data() {
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<bool>("widths");
+    const QVariantList titles = {QStringLiteral("观测断面"), QStringLiteral("航路编号")};
+    QTest::newRow("texts and numbers")
+        << Rows{titles, {QStringLiteral("长江"), 2}, {QStringLiteral("2024-03"), 12.345}} << true;
+    QTest::newRow("markup and spaces")
+        << Rows{{QStringLiteral("a&b<c>d\"e'f"), QStringLiteral(" 前后空格 "),
+                 QStringLiteral("tab\there"), QStringLiteral("line\r\nbreak")}}
+        << true;
+    QTest::newRow("characters XML cannot carry")
+        << Rows{{QStringLiteral("a\x01b\x1f"), QStringLiteral("\x02")}} << false;
+    QTest::newRow("empty text, no value, odd numbers")
+        << Rows{{QString(), QVariant(), qQNaN(), -0.5, 1e21, 3}} << true;
+    QTest::newRow("empty rows between") << Rows{{}, {1}, {}, {2, 3}} << false;
+    QTest::newRow("one cell") << Rows{{QStringLiteral("only")}} << true;
+    QTest::newRow("nothing") << Rows{} << true;
+}
+
+// A workbook written row by row is the very file that one held in memory saves.
+void TestSpreadsheet::streamedEqualsHeld() {
+    QFETCH(Rows, rows);
+    QFETCH(bool, widths);
+    Workbook held = Workbook::createEmpty();
+    platform::StreamedWorkbook streamed;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            held.setCell(r + 1, c + 1, rows[r][c]);
+        streamed.appendRow(rows[r]);
+    }
+    if (widths) {
+        held.setColumnWidth(10);
+        streamed.setColumnWidth(10);
+    }
+    saveChecked(held, out("held.xlsx"));
+    int working = 0;
+    streamed.saveAs(out("streamed.xlsx"), [&] { ++working; });
+    QCOMPARE(streamed.fileName(), out("streamed.xlsx"));
+    QVERIFY(working > 0);
+    const QString fault = testing::structuralFault(out("streamed.xlsx"));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    const auto heldParts = platform::xlsx::Package::read(out("held.xlsx"));
+    const auto streamedParts = platform::xlsx::Package::read(out("streamed.xlsx"));
+    QCOMPARE(streamedParts.names(), heldParts.names());
+    for (const QString& part : heldParts.names())
+        QCOMPARE(streamedParts.part(part), heldParts.part(part));
+}
+
+// A large streamed sheet read back by openpyxl, cell by cell, and the save heard throughout.
+void TestSpreadsheet::streamedReadsBack() {
+    platform::StreamedWorkbook streamed;
+    streamed.appendRow({QStringLiteral("序"), QStringLiteral("文字"), QStringLiteral("数")});
+    const int rows = 3000;
+    for (int r = 0; r < rows; ++r)
+        streamed.appendRow({r, QStringLiteral("第%1行 & <续>").arg(r), r * 0.5});
+    streamed.setColumnWidth(10);
+    int working = 0;
+    streamed.saveAs(out("large.xlsx"), [&] { ++working; });
+    QVERIFY2(working > 5, qPrintable(QString::number(working)));
+
+    const QJsonObject py = testing::readBack(out("large.xlsx"));
+    QCOMPARE(
+        cellOf(py, QStringLiteral("Sheet1"), QStringLiteral("B1"))[QStringLiteral("v")].toString(),
+        QStringLiteral("文字"));
+    for (int r : {0, 1, 1234, rows - 1}) {
+        const QString row = QString::number(r + 2);
+        QCOMPARE(cellOf(py, QStringLiteral("Sheet1"), "A" + row)[QStringLiteral("v")].toInt(), r);
+        QCOMPARE(cellOf(py, QStringLiteral("Sheet1"), "B" + row)[QStringLiteral("v")].toString(),
+                 QStringLiteral("第%1行 & <续>").arg(r));
+        QCOMPARE(cellOf(py, QStringLiteral("Sheet1"), "C" + row)[QStringLiteral("v")].toDouble(),
+                 r * 0.5);
+    }
+    QCOMPARE(py[QStringLiteral("data")][QStringLiteral("Sheet1")][QStringLiteral("widths")]
+               [QStringLiteral("A")]
+                   .toDouble(),
+             10.7109375);
 }
 
 void TestSpreadsheet::activateAndShow() {
