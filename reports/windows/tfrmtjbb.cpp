@@ -2,6 +2,7 @@
 
 #include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
 #include "reports/reportoutput.h"
@@ -60,10 +61,8 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {BitBtn1, bbtnReport, bbtnCancel}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, bbtnReport, bbtnCancel})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -71,6 +70,7 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmTjbb::BitBtn1Click);
     connect(bbtnCancel, &QPushButton::clicked, this, &QWidget::close);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 TFrmTjbb::~TFrmTjbb() = default;
