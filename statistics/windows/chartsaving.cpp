@@ -107,7 +107,8 @@ bool SaveChart(QWidget* chart, const QString& title) {
 bool PrintChart(QWidget* chart) {
     std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : nullptr;
     if (!printer || !render(chart, *printer)) {
-        platform::prompt().error(kPrinterMessage);
+        // The one message that keeps the error icon.
+        platform::prompt().notice(kPrinterMessage, platform::PromptIcon::Error);
         return false;
     }
     return true;

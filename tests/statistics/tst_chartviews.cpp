@@ -300,7 +300,7 @@ void TstChartViews::print() {
         return;
     }
     QCOMPARE(prompt->texts(), QStringList{"请检查打印机是否安装?"});
-    QCOMPARE(prompt->messages.first().kind, testing::PromptMessage::Error);
+    QCOMPARE(prompt->messages.first().icon, platform::PromptIcon::Error);
     QCOMPARE(view->title(), mayTitle);
     QCOMPARE(view->series()->count(), 4);
 }
