@@ -1,6 +1,7 @@
 #include "reports/windows/tfrmtjbb.h"
 
 #include "observation/windows/windowdispatch.h"
+#include "platform/database.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -97,8 +98,14 @@ void TFrmTjbb::bbtnReportClick() {
     }
     if (!m_mode)
         return;
-    if (m_mode->headerMissing()) {
-        platform::prompt().information(QStringLiteral("您没有设置报送单位信息，不能生成!"));
+    try {
+        if (m_mode->headerMissing()) {
+            platform::prompt().information(QStringLiteral("您没有设置报送单位信息，不能生成!"));
+            return;
+        }
+    } catch (const platform::DbError& e) {
+        // The real failure, once: the header editor would fail the same way.
+        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
         return;
     }
     if (m_running) {
