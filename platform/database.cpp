@@ -60,7 +60,7 @@ std::optional<QString> knownCause(const QSqlError& error) {
     case SQLITE_CORRUPT:
         return QStringLiteral("文件不是本程序的数据库文件，或已损坏");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("无法打开数据库文件：没有读写权限，或所在文件夹不能访问");
+        return QStringLiteral("没有读写权限，或所在文件夹不能访问");
     case SQLITE_CONSTRAINT:
         if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
             driverText(error).startsWith(QLatin1String("UNIQUE constraint failed")))

@@ -329,8 +329,7 @@ void TstDatabase::causesOfCommonFailures_data() {
     QTest::newRow("not a database") << 26 << "file is not a database" << damaged;
     QTest::newRow("damaged") << 11 << "database disk image is malformed" << damaged;
     QTest::newRow("cannot open") << 14 << "unable to open database file"
-                                 << QStringLiteral(
-                                        "无法打开数据库文件：没有读写权限，或所在文件夹不能访问");
+                                 << QStringLiteral("没有读写权限，或所在文件夹不能访问");
     QTest::newRow("missing table")
         << 1 << "no such table: t_Printinfo" << QStringLiteral("数据库中缺少表“t_Printinfo”");
     QTest::newRow("unique key") << 2067 << "UNIQUE constraint failed: jtzhtj.nf, jtzhtj.tbdw"
