@@ -305,7 +305,7 @@ bool DbQuery::first() {
     // A forward-only result goes back to its start by running the statement again.
     if (m_query.at() != QSql::BeforeFirstRow && !m_query.exec())
         throw databaseFailure(m_connection.database(), m_query.lastError());
-    return m_query.next();
+    return next();
 }
 
 bool DbQuery::locate(const QString& column, const QString& text) {
