@@ -37,18 +37,19 @@ namespace {
 // One statement prepared once and run for many rows of values.
 class Inserter {
 public:
-    Inserter(DbConnection& db, const QString& sql) : m_query(db.database()) {
+    Inserter(DbConnection& db, const QString& sql) : m_db(db.database()), m_query(m_db) {
         if (!m_query.prepare(sql))
-            throw DbError(m_query.lastError().text());
+            throw platform::databaseFailure(m_db, m_query.lastError());
     }
     void run(const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
-            throw DbError(m_query.lastError().text());
+            throw platform::databaseFailure(m_db, m_query.lastError());
     }
 
 private:
+    QSqlDatabase m_db;
     QSqlQuery m_query;
 };
 

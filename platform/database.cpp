@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform {
@@ -38,9 +39,47 @@ void registerFunctions(QSqlDatabase& db) {
                                    sqlMid, nullptr, nullptr, nullptr);
 }
 
-// The driver's own text (English, technical) follows a sentence saying what failed.
+QString driverText(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+std::optional<QString> knownCause(const QSqlError& error) {
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered);
+    switch (numbered ? code & 0xff : -1) {
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库文件或其所在文件夹只读，不能写入");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据库文件正被其他程序使用，请稍后再试");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满");
+    case SQLITE_IOERR:
+        return QStringLiteral("磁盘读写出错");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("文件不是本程序的数据库文件，或已损坏");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("没有读写权限，或所在文件夹不能访问");
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
+            driverText(error).startsWith(QLatin1String("UNIQUE constraint failed")))
+            return QStringLiteral("已有关键字相同的记录");
+        break;
+    case SQLITE_ERROR: {
+        static const QRegularExpression missingTable(QStringLiteral("^no such table: (\\S+)"));
+        if (const QRegularExpressionMatch m = missingTable.match(driverText(error)); m.hasMatch())
+            return QStringLiteral("数据库中缺少表“%1”").arg(m.captured(1));
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 DbError driverError(const QString& whatFailed, const QSqlError& error) {
-    return DbError(whatFailed + QStringLiteral("：") + error.text());
+    return DbError(whatFailed + QStringLiteral("：") + databaseFailureCause(error));
 }
 
 QString uniqueName(const QString& name) {
@@ -57,18 +96,32 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& para
     QSqlQuery query(db);
     // Rows are read in order and once: Qt keeps no second copy of the rows read.
     query.setForwardOnly(true);
+    // A statement the database cannot even read is the program's fault, not the file's,
+    // unless the file itself is the cause (no database, damaged, a table missing).
     if (!query.prepare(bound.sql))
-        throw driverError(QStringLiteral("数据库语句有误"), query.lastError());
+        throw knownCause(query.lastError())
+            ? databaseFailure(db, query.lastError())
+            : driverError(QStringLiteral("数据库语句有误"), query.lastError());
     for (const QVariant& v : bound.values)
         query.addBindValue(v);
     if (!query.exec())
-        throw driverError(QStringLiteral("数据库语句执行失败"), query.lastError());
+        throw databaseFailure(db, query.lastError());
     return query;
 }
 
 } // namespace
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+DbError databaseFailure(const QSqlDatabase& db, const QSqlError& error) {
+    return DbError(QStringLiteral("数据库文件“%1”读写失败：%2")
+                       .arg(QFileInfo(db.databaseName()).fileName(), databaseFailureCause(error)));
+}
+
+QString databaseFailureCause(const QSqlError& error) {
+    return knownCause(error).value_or(
+        QStringLiteral("数据库报告错误（%1）").arg(driverText(error)));
+}
 
 BoundStatement bindPositional(const QString& sql, const QVariantList& params) {
     BoundStatement out;
@@ -187,14 +240,14 @@ bool DbConnection::tryExec(const QString& sql) noexcept {
 void DbConnection::beginTransaction() {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw driverError(QStringLiteral("数据库事务无法开始"), db.lastError());
+        throw databaseFailure(db, db.lastError());
     m_inTransaction = true;
 }
 
 void DbConnection::commit() {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw driverError(QStringLiteral("数据库事务无法提交"), db.lastError());
+        throw databaseFailure(db, db.lastError());
     m_inTransaction = false;
 }
 
@@ -240,14 +293,19 @@ void DbQuery::open(const QString& sql, const QVariantList& params) {
 }
 
 bool DbQuery::next() {
-    return m_query.next();
+    if (m_query.next())
+        return true;
+    // The end of the rows, or a failure while reading them (a busy or failing file).
+    if (m_query.lastError().isValid())
+        throw databaseFailure(m_connection.database(), m_query.lastError());
+    return false;
 }
 
 bool DbQuery::first() {
     // A forward-only result goes back to its start by running the statement again.
     if (m_query.at() != QSql::BeforeFirstRow && !m_query.exec())
-        throw driverError(QStringLiteral("数据库语句执行失败"), m_query.lastError());
-    return m_query.next();
+        throw databaseFailure(m_connection.database(), m_query.lastError());
+    return next();
 }
 
 bool DbQuery::locate(const QString& column, const QString& text) {

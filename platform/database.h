@@ -1,11 +1,12 @@
 // Database layer: SQLite files reached through Qt SQL, with the dialect the program's
 // statements rely on (positional parameters :0, :1 ..., mid(), true/false, memo and
 // varchar(n) in the two run-time schema statements, case-insensitive names and text).
-// Every failure is raised as DbError, whose text starts with a Chinese sentence saying what
-// failed (the driver's text follows); nothing is swallowed here.
+// Every failure is raised as DbError, whose text says in Chinese what failed and why, naming
+// the database file; nothing is swallowed here.
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -101,6 +102,14 @@ private:
     DbConnection& m_connection;
     QSqlQuery m_query;
 };
+
+// The cause of a database failure in Chinese for the failures a user can act on: a read-only
+// file or folder, a file in use, a full or failing disk, a file that is no database or is
+// damaged, a missing table, a key already present. Anything else says that the database
+// reported an error, with the driver's own words in brackets after it.
+QString databaseFailureCause(const QSqlError& error);
+// The failure of a statement on the file of `db`: the file's name and the cause.
+DbError databaseFailure(const QSqlDatabase& db, const QSqlError& error);
 
 // Rewrites :0, :1 ... into ordinal placeholders and orders the values to match, so that
 // a parameter may be used more than once; quoted text is left alone.

@@ -1,5 +1,7 @@
 // The prompt service: every message box and file dialog of the program goes through it, so
-// that tests can answer them. Messages carry the caption "信息提示".
+// that tests can answer them. Messages carry the caption "信息提示". The service alone decides
+// the icon: errors, refusals and notices show the information icon; only a message that names
+// another icon (the charts' printer message) shows it.
 #pragma once
 
 #include <QString>
@@ -11,14 +13,19 @@ inline const QString kPromptCaption = QStringLiteral("信息提示");
 
 enum class PromptIcon { Information, Question, Error };
 
+// The icon of every error, refusal and notice.
+inline constexpr PromptIcon kMessageIcon = PromptIcon::Information;
+
 class Prompt {
 public:
     virtual ~Prompt() = default;
     virtual void information(const QString& text) = 0;
     // A yes/no question; the icon is the question mark unless given.
     virtual bool question(const QString& text, PromptIcon icon = PromptIcon::Question) = 0;
-    // A notice shown with the question icon (kept where the program always did so).
+    // A notice with an icon of its own (the question icon of the over-long observer name, the
+    // error icon of the charts' printer message).
     virtual void notice(const QString& text, PromptIcon icon) = 0;
+    // A failure: shown like any notice, with kMessageIcon.
     virtual void error(const QString& text) = 0;
     // File dialogs: an empty result means cancelled.
     virtual QString openFileName(const QString& title, const QString& dir,

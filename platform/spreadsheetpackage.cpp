@@ -1,12 +1,23 @@
 // The zip package of an Office Open XML workbook, held in memory part by part.
 #include "platform/spreadsheetpackage.h"
 
+#include "platform/filefailure.h"
 #include "platform/spreadsheeterror.h"
 
 #include <QFile>
 #include <zip.h>
 
 namespace platform::xlsx {
+
+namespace {
+
+// The file named and the system's reason, when libzip has one.
+SpreadsheetError saveFailure(const QString& path, zip_error_t* error) {
+    const int cause = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    return SpreadsheetError(fileFailureText(QStringLiteral("无法保存工作簿"), path, cause));
+}
+
+} // namespace
 
 Package Package::read(const QString& path) {
     int error = 0;
@@ -79,8 +90,13 @@ zip_int64_t streamPart(void* state, void* data, zip_uint64_t length, zip_source_
 void Package::write(const QString& path, const StreamedPart* streamed) const {
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip)
-        throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+    if (!zip) {
+        zip_error_t opened;
+        zip_error_init_with_code(&opened, error);
+        const SpreadsheetError failure = saveFailure(path, &opened);
+        zip_error_fini(&opened);
+        throw failure;
+    }
     std::vector<std::pair<QString, QByteArray>> parts = m_parts;
     if (streamed && !contains(streamed->name))
         parts.emplace_back(streamed->name, QByteArray());
@@ -95,8 +111,9 @@ void Package::write(const QString& path, const StreamedPart* streamed) const {
         if (index < 0) {
             if (source)
                 zip_source_free(source);
+            const SpreadsheetError failure = saveFailure(path, zip_get_error(zip));
             zip_discard(zip);
-            throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+            throw failure;
         }
         // The fastest deflate: a large sheet is saved in a fraction of the default's time,
         // for a file a little larger.
@@ -104,8 +121,9 @@ void Package::write(const QString& path, const StreamedPart* streamed) const {
     }
     // The buffers stay alive until here: zip_close reads them.
     if (zip_close(zip) != 0) {
+        const SpreadsheetError failure = saveFailure(path, zip_get_error(zip));
         zip_discard(zip);
-        throw SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+        throw failure;
     }
 }
 

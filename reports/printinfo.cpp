@@ -1,6 +1,7 @@
 // The reporting-unit header t_PrintInfo: reading, checking and storing its row.
 #include "reports/printinfo.h"
 
+#include "platform/numericfields.h"
 #include "platform/textencoding.h"
 
 namespace reports {
@@ -40,8 +41,9 @@ std::optional<PrintInfoFault> checkPrintInfo(const PrintInfo& values) {
         if (bytes > rules[i].limit)
             return PrintInfoFault{i, QString::fromUtf16(rules[i].tooLong)};
     }
+    // Pasted text passes the key filter; it is checked here.
     const qsizetype phone = gbkByteLength(v.lxdh);
-    if (phone < 6 || phone > 15)
+    if (phone < 6 || phone > 15 || !platform::isTelephoneText(v.lxdh))
         return PrintInfoFault{4, QStringLiteral("填报电话有问题，请重新检查")};
     return std::nullopt;
 }

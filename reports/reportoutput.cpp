@@ -1,11 +1,14 @@
 // The report workbooks of the report dialog: names, date checks and the replacing save.
 #include "reports/reportoutput.h"
 
+#include "platform/filefailure.h"
 #include "platform/spreadsheeterror.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace reports {
@@ -33,6 +36,11 @@ void saveReplacing(platform::Workbook& book, const QString& path) {
     QFile::remove(temporary);
     try {
         book.saveAs(temporary);
+    } catch (const platform::SpreadsheetError& e) {
+        QFile::remove(temporary);
+        // The user hears of the file they chose, never of the hidden one beside it.
+        throw platform::SpreadsheetError(QString(e.text()).replace(
+            QDir::toNativeSeparators(temporary), QDir::toNativeSeparators(path)));
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -40,8 +48,10 @@ void saveReplacing(platform::Workbook& book, const QString& path) {
     // rename() puts the new file in place in one step, replacing an existing one.
     if (std::rename(QFile::encodeName(temporary).constData(),
                     QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
         QFile::remove(temporary);
-        throw platform::SpreadsheetError(QStringLiteral("无法保存工作簿：%1").arg(path));
+        throw platform::SpreadsheetError(
+            platform::fileFailureText(QStringLiteral("无法保存工作簿"), path, error));
     }
 }
 

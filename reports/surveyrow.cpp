@@ -2,6 +2,7 @@
 // continuous counts, the intermittent counts, workload, equipment and funds, then the lengths.
 #include "reports/surveyrow.h"
 
+#include "platform/numericfields.h"
 #include "platform/textencoding.h"
 
 #include <QLocale>
@@ -17,12 +18,8 @@ using F = SurveyField;
 const QString kNoCount = QStringLiteral("您没有填写数量");
 const QString kBadCount = QStringLiteral("您数量填写有误，请重新填写");
 
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 bool allDigits(const QString& s) {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), isAsciiDigit);
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), platform::isDigitKey);
 }
 
 // Digits with at most one decimal point, at least one digit: "12.5", "12.", ".5".
@@ -31,7 +28,7 @@ bool isDecimal(const QString& s) {
         return false;
     bool digit = false;
     for (QChar c : s) {
-        if (isAsciiDigit(c))
+        if (platform::isDigitKey(c))
             digit = true;
         else if (c != u'.')
             return false;
@@ -160,9 +157,7 @@ std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind 
     for (const auto& l : limits)
         if (platform::gbkByteLength(t[l.field]) > l.bytes)
             return SurveyRefusal{QString::fromUtf16(l.message), l.field};
-    const QString& phone = t[F::lxdh];
-    if (!std::all_of(phone.begin(), phone.end(),
-                     [](QChar c) { return isAsciiDigit(c) || c == u'-'; }))
+    if (!platform::isTelephoneText(t[F::lxdh]))
         return SurveyRefusal{QStringLiteral("联系电话填写有误，请重新填写"), F::lxdh};
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "exchange/monthimport.h"
 #include "exchange/windows/mainwindowcontext.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QFileInfo>
@@ -39,6 +40,7 @@ void TFrmReceive::FormCreate() {
     connect(bbtnTrans, &QPushButton::clicked, this, &TFrmReceive::bbtnTransClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmReceive::close);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmReceive::BitBtn1Click() {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
 
@@ -67,6 +68,7 @@ TFrmSend::TFrmSend(QWidget* parent) : QDialog(parent) {
 void TFrmSend::FormCreate() {
     exchange::setOuterSize(this, 291, 215);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
     Label3 = label(this, "Label3", QStringLiteral("综合统计数据库："), 24, 8);
     ckbzhtj = new QCheckBox(exchange::kSummaryCaption, this);
     ckbzhtj->setObjectName(QStringLiteral("ckbzhtj"));

@@ -2,6 +2,8 @@
 // protocol without one shared eventFilter.
 #pragma once
 
+#include "platform/numericfields.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
@@ -48,17 +50,10 @@ inline KeyKind keyKind(const QKeyEvent* key) {
     return KeyKind::Character;
 }
 
-// What the numeric fields let through: digits; digits and "." in decimal quantities; digits
-// and "-" in telephone numbers.
-inline bool isDigitKey(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-inline bool isDecimalKey(QChar c) {
-    return isDigitKey(c) || c == u'.';
-}
-inline bool isTelephoneKey(QChar c) {
-    return isDigitKey(c) || c == u'-';
-}
+// What the numeric fields let through.
+using platform::isDecimalKey;
+using platform::isDigitKey;
+using platform::isTelephoneKey;
 
 // The key protocol of a field: Enter moves to `next` when it is enabled (an Enter into a
 // disabled field is dropped); typed characters that `accept` refuses are dropped.

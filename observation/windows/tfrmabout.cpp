@@ -2,6 +2,7 @@
 
 #include "observation/windows/tfrmabout_picture.h"
 #include "observation/windows/tfrmmain.h"
+#include "platform/windows/enterkey.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -58,6 +59,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     BitBtn1->setDefault(true);
     BitBtn1->setGeometry(kWidth - 100, kPictureHeight + 20, 80, 30);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmAbout::BitBtn1Click);
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmAbout::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
 
@@ -63,6 +64,7 @@ TFrmData::TFrmData(QWidget* parent) : QDialog(parent) {
     layout->addWidget(pgb);
     resize(1024, 768);
     platform::adaptToScreen(this, true);
+    platform::enterPressesFocusedButton(this);
     // Rows as tall as the adapted font needs.
     for (QTableView* view : {dbgt_t_gcdatetime, dbgt_qvclgcb})
         view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);

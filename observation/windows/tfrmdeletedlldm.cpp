@@ -4,6 +4,7 @@
 #include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ TFrmDeleteDllDM::TFrmDeleteDllDM(QWidget* parent) : QDialog(parent) {
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmDeleteDllDM::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include "platform/prompt.h"
 #include "platform/settings.h"
 #include "platform/system.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QCheckBox>
@@ -97,6 +98,7 @@ void TFrmMain::createStatusBar() {
 
 void TFrmMain::FormCreate() {
     platform::adaptToScreen(this, true);
+    platform::enterPressesFocusedButton(this);
     const int screenWidth = platform::screenSizeOf(this).width();
     if (screenWidth == 1024)
         return;

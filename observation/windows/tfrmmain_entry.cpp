@@ -169,14 +169,11 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     rbST[0]->setChecked(true);
     bbtnGSave = new QPushButton(QStringLiteral("保存"), panel);
     bbtnGSave->setObjectName(QStringLiteral("bbtnGSave"));
-    // Enter on the focused button saves, as at the end of the Enter chain.
-    bbtnGSave->setAutoDefault(true);
     row5->addWidget(bbtnGSave);
     row5->addStretch();
     cbLrr = comboBox(panel, "cbLrr", {}, {});
     btnUpdateLrr = new QPushButton(QStringLiteral("更新观测人"), panel);
     btnUpdateLrr->setObjectName(QStringLiteral("btnUpdateLrr"));
-    btnUpdateLrr->setAutoDefault(true);
     row5->addWidget(cbLrr);
     row5->addWidget(btnUpdateLrr);
     grid->addLayout(row5, 5, 0, 1, 4);

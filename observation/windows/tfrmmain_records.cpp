@@ -32,7 +32,6 @@ void TFrmMain::createRecordArea(QWidget* parent) {
     auto* side = new QVBoxLayout;
     bbtnGDelete = new QPushButton(QStringLiteral("删除"), area);
     bbtnGDelete->setObjectName(QStringLiteral("bbtnGDelete"));
-    bbtnGDelete->setAutoDefault(true); // Enter on the focused button presses it
     bbtnGFind = new QPushButton(area);
     bbtnGFind->setObjectName(QStringLiteral("bbtnGFind"));
     bbtnGFind->setVisible(false);

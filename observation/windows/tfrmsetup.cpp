@@ -9,6 +9,7 @@
 #include "observation/windows/tfrmsetupsel.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TFrmSetup::TFrmSetup(TFrmMain* main) : QDialog(main), m_main(main) {
     createFields();
     connectFields();
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 TFrmSetup::~TFrmSetup() {
@@ -93,9 +95,6 @@ void TFrmSetup::createFields() {
     bbtnSave->setObjectName(QStringLiteral("bbtnSave"));
     bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    // Enter on a focused button presses that button; otherwise the dialog would hand the Enter
-    // to 保存, the default button.
-    bbtnCancel->setAutoDefault(true);
 
     layout->addRow(QStringLiteral("断面名称："), cbDmmc);
     layout->addRow(QStringLiteral("观测类型："), cbHldmmc);

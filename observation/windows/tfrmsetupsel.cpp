@@ -4,6 +4,7 @@
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmsetup.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QDateEdit>
@@ -37,8 +38,6 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        // Enter on the focused answer chooses it (Enter in the new hours is dropped).
-        b->setAutoDefault(true);
         return b;
     };
     Button1 = button("Button1", QStringLiteral("更改观测延续时间为"));
@@ -72,6 +71,7 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
     connect(Button3, &QPushButton::clicked, this, &TFrmSetupSel::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFrmSetupSel::Button4Click);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmSetupSel::answer(int tag) {

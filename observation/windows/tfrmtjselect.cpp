@@ -4,6 +4,7 @@
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QComboBox>
@@ -37,7 +38,6 @@ TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent) {
     bbtnconfirm->setDefault(true);
     bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    bbtnCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bbtnconfirm);
@@ -55,6 +55,7 @@ TFrmTjSelect::TFrmTjSelect(QWidget* parent) : QDialog(parent) {
 
 void TFrmTjSelect::FormCreate() {
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmTjSelect::showEvent(QShowEvent* event) {

@@ -50,7 +50,7 @@ int minimumPromptWidth(const QFont& font) {
 }
 
 void MessageBoxPrompt::information(const QString& text) {
-    show(QMessageBox::Information, text, QMessageBox::Ok);
+    show(boxIcon(kMessageIcon), text, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompt::question(const QString& text, PromptIcon icon) {
@@ -62,7 +62,7 @@ void MessageBoxPrompt::notice(const QString& text, PromptIcon icon) {
 }
 
 void MessageBoxPrompt::error(const QString& text) {
-    show(QMessageBox::Critical, text, QMessageBox::Ok);
+    show(boxIcon(kMessageIcon), text, QMessageBox::Ok);
 }
 
 QString MessageBoxPrompt::openFileName(const QString& title, const QString& dir,

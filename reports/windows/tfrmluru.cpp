@@ -5,6 +5,7 @@
 #include "observation/windows/eventhook.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
 #include "reports/surveystore.h"
@@ -61,6 +62,7 @@ TFrmLuru::TFrmLuru(const QString& dataPath, QWidget* parent)
     createFields();
     connectFields();
     platform::adaptToScreen(this, true);
+    platform::enterPressesFocusedButton(this);
     // Always shown maximised, on the design screen too.
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -120,9 +122,6 @@ void TFrmLuru::createFields() {
     bbtnDelete->setObjectName(QStringLiteral("bbtnDelete"));
     bbtnclose = new QPushButton(QStringLiteral("关闭"), this);
     bbtnclose->setObjectName(QStringLiteral("bbtnclose"));
-    // Enter on a focused button presses it; no button takes an Enter typed in a field.
-    for (QPushButton* b : {bbtnSave, bbtnDelete, bbtnclose})
-        b->setAutoDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bbtnSave);

@@ -3,6 +3,7 @@
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "reports/printinfo.h"
 
@@ -31,8 +32,6 @@ TFrmPrintINFO::TFrmPrintINFO(QWidget* parent) : QDialog(parent) {
     bbtnSave->setObjectName(QStringLiteral("bbtnSave"));
     bbtnCancel = new QPushButton(QStringLiteral("关闭"), this);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    for (QPushButton* b : {bbtnSave, bbtnCancel})
-        b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(bbtnSave);
@@ -49,6 +48,7 @@ TFrmPrintINFO::TFrmPrintINFO(QWidget* parent) : QDialog(parent) {
     connect(bbtnSave, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnSaveClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnCancelClick);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 void TFrmPrintINFO::showEvent(QShowEvent* event) {

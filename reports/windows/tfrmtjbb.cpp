@@ -1,7 +1,9 @@
 #include "reports/windows/tfrmtjbb.h"
 
 #include "observation/windows/windowdispatch.h"
+#include "platform/database.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
 #include "reports/reportoutput.h"
@@ -60,10 +62,8 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton* b : {BitBtn1, bbtnReport, bbtnCancel}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, bbtnReport, bbtnCancel})
         buttons->addWidget(b);
-    }
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -71,6 +71,7 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmTjbb::BitBtn1Click);
     connect(bbtnCancel, &QPushButton::clicked, this, &QWidget::close);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
 }
 
 TFrmTjbb::~TFrmTjbb() = default;
@@ -97,8 +98,14 @@ void TFrmTjbb::bbtnReportClick() {
     }
     if (!m_mode)
         return;
-    if (m_mode->headerMissing()) {
-        platform::prompt().information(QStringLiteral("您没有设置报送单位信息，不能生成!"));
+    try {
+        if (m_mode->headerMissing()) {
+            platform::prompt().information(QStringLiteral("您没有设置报送单位信息，不能生成!"));
+            return;
+        }
+    } catch (const platform::DbError& e) {
+        // The real failure, once: the header editor would fail the same way.
+        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
         return;
     }
     if (m_running) {

@@ -1,6 +1,7 @@
 #include "reports/windows/tfrmtjbb_mode.h"
 
 #include "platform/desktop.h"
+#include "platform/filefailure.h"
 #include "platform/prompt.h"
 
 #include <QDir>
@@ -38,7 +39,13 @@ QString chooseReportOutput(const QString& name) {
                                                            QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (chosen.isEmpty())
         return {};
-    const QString output = QFileInfo(chosen).absolutePath() + u'/' + name;
+    const QString folder = QFileInfo(chosen).absolutePath();
+    if (int error = 0; !platform::folderIsWritable(folder, error)) {
+        platform::prompt().information(
+            platform::fileFailureText(QStringLiteral("报表不能保存到文件夹"), folder, error));
+        return {};
+    }
+    const QString output = folder + u'/' + name;
     if (QFileInfo::exists(output) &&
         !platform::prompt().question(
             QStringLiteral("文件“%1”已经存在，是否替换？").arg(QDir::toNativeSeparators(output))))

@@ -16,7 +16,8 @@ public:
     virtual ~ReportMode() = default;
     // The mode's part of FormShow: lists, captions, buttons and the hidden window.
     virtual void prepare(TFrmTjbb& dialog) = 0;
-    // True when the reporting-unit header that the report needs is not set.
+    // True when the reporting-unit header that the report needs is not set; a header that
+    // cannot be read throws platform::DbError.
     virtual bool headerMissing() { return false; }
     // Everything after the common checks: the mode's own checks, the run and its end, for the
     // year the check read. The mode holds the dialog's run state while its report is being
@@ -32,8 +33,9 @@ bool hasReportMode(int tag);
 std::unique_ptr<ReportMode> makeReportMode(int tag);
 
 // The save dialog proposing the report's fixed `name`; only the folder chosen counts. Returns
-// that folder + `name`, or an empty text when the user cancelled or declined to replace an
-// existing file of that name.
+// that folder + `name`, or an empty text when the user cancelled, the folder cannot take the
+// report (said before any run starts), or the user declined to replace an existing file of
+// that name.
 QString chooseReportOutput(const QString& name);
 // Hands a saved report to the desktop; says so when the desktop cannot open it.
 void openReport(const QString& path);

@@ -27,12 +27,7 @@ void SummaryReportMode::prepare(TFrmTjbb& d) {
 }
 
 bool SummaryReportMode::headerMissing() {
-    try {
-        return !readPrintInfo(FrmMain->AdoConnDatadll);
-    } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
-        return true;
-    }
+    return !readPrintInfo(FrmMain->AdoConnDatadll);
 }
 
 void SummaryReportMode::fill(platform::Workbook& book, const QString& reportMonth, TFrmTjbb& d) {

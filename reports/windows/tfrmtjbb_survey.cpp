@@ -55,13 +55,8 @@ void SurveyReportMode::prepare(TFrmTjbb& d) {
 bool SurveyReportMode::headerMissing() {
     if (!FrmMain)
         return true;
-    try {
-        pointAtSummary(FrmMain->ADOConnZHTJ);
-        return !hasSurveyHeader(FrmMain->ADOConnZHTJ);
-    } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
-        return true;
-    }
+    pointAtSummary(FrmMain->ADOConnZHTJ);
+    return !hasSurveyHeader(FrmMain->ADOConnZHTJ);
 }
 
 void SurveyReportMode::report(TFrmTjbb& d, const QString& year) {

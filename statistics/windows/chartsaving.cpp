@@ -2,6 +2,7 @@
 // permission, a full disk) leaves the file that was there untouched.
 #include "statistics/windows/chartsaving.h"
 
+#include "platform/filefailure.h"
 #include "platform/prompt.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QWidget>
+#include <cerrno>
 
 namespace statistics {
 
@@ -41,16 +43,22 @@ QByteArray bitmapOf(QWidget* chart, QString* error) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "BMP");
     if (!writer.write(image)) {
-        *error = writer.errorString();
+        *error = QStringLiteral("图片无法生成");
         return {};
     }
     return bytes;
 }
 
+// The cause in Chinese: the folder is tried first, so that its reason is exact.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    int cause = 0;
+    if (!platform::folderIsWritable(QFileInfo(path).absolutePath(), cause)) {
+        *error = platform::fileFailureCause(cause);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
+        *error = platform::fileFailureCause(errno);
         return false;
     }
     return true;
@@ -107,7 +115,8 @@ bool SaveChart(QWidget* chart, const QString& title) {
 bool PrintChart(QWidget* chart) {
     std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : nullptr;
     if (!printer || !render(chart, *printer)) {
-        platform::prompt().error(kPrinterMessage);
+        // The one message that keeps the error icon.
+        platform::prompt().notice(kPrinterMessage, platform::PromptIcon::Error);
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "statistics/resulttablemodel.h"
 
@@ -91,6 +92,7 @@ TFrmTj::~TFrmTj() = default;
 
 void TFrmTj::FormCreate() {
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -160,7 +162,6 @@ void TFrmTj::createChoiceArea(QLayout* into) {
     ckbLast->setObjectName(QStringLiteral("ckbLast"));
     bbtnCancel = new QPushButton(QStringLiteral("关闭"), period);
     bbtnCancel->setObjectName(QStringLiteral("bbtnCancel"));
-    bbtnCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(bbtnTJ);
     buttons->addWidget(ckbLast);

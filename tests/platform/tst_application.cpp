@@ -26,6 +26,8 @@ private slots:
     void handlerErrorIsShownAndTheProgramGoesOn();
     void messageBoxesSpeakChinese_data();
     void messageBoxesSpeakChinese();
+    void iconOfEachMessage_data();
+    void iconOfEachMessage();
     void shortMessagesShowTheWholeCaption_data();
     void shortMessagesShowTheWholeCaption();
     void qtDialogsSpeakChinese();
@@ -72,6 +74,43 @@ void TstApplication::messageBoxesSpeakChinese() {
              clickYes);
     QCOMPARE(seen, (QStringList{QStringLiteral("信息提示"), QStringLiteral("是否保存当前记录？"),
                                 QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
+}
+
+void TstApplication::iconOfEachMessage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("notice") << "information" << int(QMessageBox::Information);
+    QTest::newRow("error") << "error" << int(QMessageBox::Information);
+    QTest::newRow("printer message") << "printer" << int(QMessageBox::Critical);
+    QTest::newRow("question") << "question" << int(QMessageBox::Question);
+}
+
+// Errors, refusals and notices show the information icon under the caption 信息提示; only a
+// message that asks for the error icon shows it.
+void TstApplication::iconOfEachMessage() {
+    QFETCH(QString, kind);
+    QFETCH(int, icon);
+    QStringList seen;
+    int shownIcon = -1;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen << box->windowTitle() << box->text();
+        shownIcon = box->icon();
+        box->button(kind == "question" ? QMessageBox::No : QMessageBox::Ok)->click();
+    });
+    platform::MessageBoxPrompt prompt;
+    const QString text = QStringLiteral("断面数据库中缺少统计所需的表");
+    if (kind == "information")
+        prompt.information(text);
+    else if (kind == "error")
+        prompt.error(text);
+    else if (kind == "printer")
+        prompt.notice(text, platform::PromptIcon::Error);
+    else
+        prompt.question(text, platform::PromptIcon::Question);
+    QCOMPARE(seen, (QStringList{QStringLiteral("信息提示"), text}));
+    QCOMPARE(shownIcon, icon);
 }
 
 void TstApplication::shortMessagesShowTheWholeCaption_data() {

@@ -4,7 +4,9 @@
 #include "platform/filecopy.h"
 #include "programfolder.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QTest>
 #include <csignal>
 #include <sqlite3.h>
@@ -37,6 +39,10 @@ private slots:
     void locateFindsFirstMatchingRow();
     void driverFailuresSayWhatFailed_data();
     void driverFailuresSayWhatFailed();
+    void causesOfCommonFailures_data();
+    void causesOfCommonFailures();
+    void realFailuresGiveTheirCause_data();
+    void realFailuresGiveTheirCause();
 };
 
 void TstDatabase::bindsPositionalParameters_data() {
@@ -310,11 +316,11 @@ void TstDatabase::driverFailuresSayWhatFailed_data() {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("driverText");
-    QTest::newRow("unknown table") << "select * from no_such_table"
-                                   << "数据库语句有误："
-                                   << "no such table";
+    QTest::newRow("unknown column") << "select no_such_column from tc_gcsd"
+                                    << "数据库语句有误："
+                                    << "no such column";
     QTest::newRow("value the column cannot hold") << "insert into t_qvclgcb (hlbh) values ('1a')"
-                                                  << "数据库语句执行失败："
+                                                  << "数据库文件“Data.dll”读写失败："
                                                   << "cannot store TEXT value in INTEGER column";
 }
 
@@ -332,6 +338,89 @@ void TstDatabase::driverFailuresSayWhatFailed() {
     } catch (const DbError& e) {
         QVERIFY2(e.text().startsWith(sentence), qPrintable(e.text()));
         QVERIFY2(e.text().contains(driverText), qPrintable(e.text()));
+    }
+}
+
+void TstDatabase::causesOfCommonFailures_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("driverText");
+    QTest::addColumn<QString>("cause");
+    const QString readOnly = QStringLiteral("数据库文件或其所在文件夹只读，不能写入");
+    const QString inUse = QStringLiteral("数据库文件正被其他程序使用，请稍后再试");
+    const QString damaged = QStringLiteral("文件不是本程序的数据库文件，或已损坏");
+    const QString keyPresent = QStringLiteral("已有关键字相同的记录");
+    QTest::newRow("read-only file") << 8 << "attempt to write a readonly database" << readOnly;
+    QTest::newRow("read-only folder") << 1544 << "attempt to write a readonly database" << readOnly;
+    QTest::newRow("busy") << 5 << "database is locked" << inUse;
+    QTest::newRow("locked") << 6 << "database table is locked" << inUse;
+    QTest::newRow("disk full") << 13 << "database or disk is full" << QStringLiteral("磁盘已满");
+    QTest::newRow("I/O error") << 10 << "disk I/O error" << QStringLiteral("磁盘读写出错");
+    QTest::newRow("read error") << 266 << "disk I/O error" << QStringLiteral("磁盘读写出错");
+    QTest::newRow("not a database") << 26 << "file is not a database" << damaged;
+    QTest::newRow("damaged") << 11 << "database disk image is malformed" << damaged;
+    QTest::newRow("cannot open") << 14 << "unable to open database file"
+                                 << QStringLiteral("没有读写权限，或所在文件夹不能访问");
+    QTest::newRow("missing table")
+        << 1 << "no such table: t_Printinfo" << QStringLiteral("数据库中缺少表“t_Printinfo”");
+    QTest::newRow("unique key") << 2067 << "UNIQUE constraint failed: jtzhtj.nf, jtzhtj.tbdw"
+                                << keyPresent;
+    QTest::newRow("primary key") << 1555 << "UNIQUE constraint failed: t.id" << keyPresent;
+    QTest::newRow("anything else keeps the driver text in brackets")
+        << 1299 << "NOT NULL constraint failed: t.x"
+        << QStringLiteral("数据库报告错误（NOT NULL constraint failed: t.x）");
+}
+
+// The cause is Chinese for the failures a user can act on; the driver's own words stay only,
+// in brackets, for anything else, and its "unable to fetch row" tail never shows.
+void TstDatabase::causesOfCommonFailures() {
+    QFETCH(int, code);
+    QFETCH(QString, driverText);
+    QFETCH(QString, cause);
+    const QSqlError error(QStringLiteral("无法获取行"), driverText, QSqlError::StatementError,
+                          QString::number(code));
+    QCOMPARE(platform::databaseFailureCause(error), cause);
+}
+
+void TstDatabase::realFailuresGiveTheirCause_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing table") << ""
+                                   << "select * from t_Printinfo_gone"
+                                   << "数据库中缺少表“t_Printinfo_gone”";
+    QTest::newRow("key already present") << "insert into tc_gcsd (sddm, sdfw) values (99, 'x')"
+                                         << "insert into tc_gcsd (sddm, sdfw) values (99, 'y')"
+                                         << "已有关键字相同的记录";
+    QTest::newRow("read-only") << "PRAGMA query_only = 1"
+                               << "insert into tc_gcsd (sddm, sdfw) values (98, 'x')"
+                               << "数据库文件或其所在文件夹只读，不能写入";
+    QTest::newRow("not a database") << "junk"
+                                    << "select * from tc_gcsd"
+                                    << "文件不是本程序的数据库文件，或已损坏";
+}
+
+void TstDatabase::realFailuresGiveTheirCause() {
+    QFETCH(QString, setup);
+    QFETCH(QString, sql);
+    QFETCH(QString, cause);
+    testing::ProgramFolder folder;
+    const QString file = folder.file("Data.dll");
+    if (setup == "junk") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(file);
+    if (!setup.isEmpty() && setup != "junk")
+        db.exec(setup);
+    try {
+        db.exec(sql);
+        QFAIL("the statement ran");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().endsWith(QStringLiteral("：") + cause), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("Data.dll")), qPrintable(e.text()));
+        QVERIFY2(!e.text().contains(QStringLiteral("fetch")), qPrintable(e.text()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "reports/windows/tfrmprintinfo.h"
 #include "scriptedprompt.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -67,6 +68,7 @@ private slots:
     void failingCheckKeepsTheEditorOpen();
     void closeStoresNothing();
     void keysChainAndFilterTheTelephone();
+    void pastedTelephoneIsRefusedOnSave();
 };
 
 void TestPrintInfo::checks_data() {
@@ -97,6 +99,9 @@ void TestPrintInfo::checks_data() {
     QTest::newRow("telephone 15") << 4 << "0571-8765432101" << -1 << "";
     QTest::newRow("telephone 16") << 4 << "0571-87654321012" << 4 << phone;
     QTest::newRow("telephone 5 inside blanks") << 4 << "  12345  " << 4 << phone;
+    QTest::newRow("telephone with pasted letters") << 4 << "ab 12345 6x" << 4 << phone;
+    QTest::newRow("telephone with a blank inside") << 4 << "0571 876543" << 4 << phone;
+    QTest::newRow("telephone with full-width digits") << 4 << "０５７１８７６" << 4 << phone;
 }
 
 void TestPrintInfo::checks() {
@@ -195,6 +200,25 @@ void TestPrintInfo::keysChainAndFilterTheTelephone() {
     QTest::keyClicks(e->edtLxdh, QStringLiteral("x-2 y"));
     QTest::keyClick(e->edtLxdh, Qt::Key_Backspace);
     QCOMPARE(e->edtLxdh->text(), QStringLiteral("1-"));
+    e->close();
+}
+
+// Pasting passes the key filter; the save refuses what the keys would not have let through.
+void TestPrintInfo::pastedTelephoneIsRefusedOnSave() {
+    Fixture f;
+    TFrmPrintINFO* e = f.editor(2);
+    Fixture::fill(e, kGood);
+    e->edtLxdh->clear();
+    e->edtLxdh->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab 12345 6x"));
+    QTest::keyClick(e->edtLxdh, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e->edtLxdh->text(), QStringLiteral("ab 12345 6x"));
+    QTest::keyClick(e->edtLxdh, Qt::Key_Return);
+    QTest::keyClick(e->bbtnSave, Qt::Key_Return);
+    QCOMPARE(f.prompt->texts(), QStringList{"填报电话有问题，请重新检查"});
+    QCOMPARE(QApplication::focusWidget(), e->edtLxdh);
+    QVERIFY(e->isVisible());
+    QVERIFY(!f.row(2));
     e->close();
 }
 

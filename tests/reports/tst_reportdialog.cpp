@@ -83,6 +83,9 @@ private slots:
     void replaceOnlyWhenTheUserAgrees();
     void errorsEndTheRunCleanly_data();
     void errorsEndTheRunCleanly();
+    void unusableFolderIsRefusedBeforeTheRun_data();
+    void unusableFolderIsRefusedBeforeTheRun();
+    void unreadableHeaderGivesOneMessage();
     void runRefusesASecondRunAndClosing();
     void annexModeShows();
     void annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType();
@@ -234,8 +237,6 @@ void TestReportDialog::errorsEndTheRunCleanly_data() {
                                       << "找不到模板文件";
     QTest::newRow("damaged template") << "damaged template"
                                       << "无法打开工作簿文件";
-    QTest::newRow("folder cannot be written") << "no folder"
-                                              << "无法保存工作簿";
     QTest::newRow("section file gone") << "section gone"
                                        << "找不到数据库文件";
 }
@@ -272,6 +273,48 @@ void TestReportDialog::errorsEndTheRunCleanly() {
     QCOMPARE(f.newFiles(), QStringList());
     // Closing is allowed again.
     QVERIFY(f.dialog->FormCloseQuery());
+}
+
+void TestReportDialog::unusableFolderIsRefusedBeforeTheRun_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder missing") << "missing"
+                                    << "文件或文件夹不存在";
+    QTest::newRow("a file in place of the folder") << "file"
+                                                   << "路径中有一项不是文件夹";
+}
+
+// The chosen folder is checked before anything is computed, and the user hears which folder
+// and why, once.
+void TestReportDialog::unusableFolderIsRefusedBeforeTheRun() {
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    Fixture f;
+    const QString folder = f.folder.path() + QStringLiteral("报表");
+    if (fault == "file") {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    f.prompt->fileAnswers.enqueue(folder + QStringLiteral("/x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("报表不能保存到文件夹“%1”：%2").arg(folder, cause)});
+    QCOMPARE(f.prompt->messages.last().icon, platform::PromptIcon::Information);
+    QVERIFY(f.progress.isEmpty());
+    QVERIFY(!f.dialog->running());
+    QVERIFY(f.opened.isEmpty());
+}
+
+// A registry whose header table cannot be read gives its own failure, in Chinese, and not the
+// missing-header message after it.
+void TestReportDialog::unreadableHeaderGivesOneMessage() {
+    Fixture f;
+    f.main->AdoConnDatadll.exec(QStringLiteral("drop table t_PrintInfo"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("读取报送单位信息失败：数据库文件“Data.dll”读写失败："
+                                        "数据库中缺少表“t_Printinfo”")});
+    QCOMPARE(f.fileDialogs(), 0);
 }
 
 // Events run during the run: a click with a bad year gets the year message, a click with a

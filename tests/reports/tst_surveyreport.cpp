@@ -93,6 +93,7 @@ private slots:
     void replaceOnlyWhenTheUserAgrees();
     void runRefusesASecondRunAndClosing();
     void errorEndsTheRunCleanly();
+    void unreadableSummaryDatabaseGivesOneMessage();
     void openerOfTheMenu();
     void desktopThatCannotOpenTheReportIsToldWhereItIs();
 };
@@ -319,6 +320,22 @@ void TestSurveyReport::errorEndsTheRunCleanly() {
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f.newFiles(f.folder.path()), QStringList());
     QVERIFY(f.dialog->FormCloseQuery());
+}
+
+// A summary database that is no database: its own failure once, not the missing-header
+// message after it.
+void TestSurveyReport::unreadableSummaryDatabaseGivesOneMessage() {
+    Fixture f({kHeaderRow, row("2007", "A", false, 1)});
+    f.main->ADOConnZHTJ.disconnect();
+    QFile zhtj(f.folder.file(QStringLiteral("zhtj.mdb")));
+    QVERIFY(zhtj.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    zhtj.write(QByteArray(4096, 'x'));
+    zhtj.close();
+    f.run();
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("读取报送单位信息失败：数据库文件“zhtj.mdb”读写失败："
+                                        "文件不是本程序的数据库文件，或已损坏")});
+    QCOMPARE(f.fileDialogs(), 0);
 }
 
 void TestSurveyReport::openerOfTheMenu() {

@@ -52,6 +52,7 @@ private slots:
     void goldenWorkbook();
     void existingFileIsReplacedWithoutLeftovers();
     void failureLeavesTheExistingFile();
+    void saveFailureNamesTheChosenFile();
     void yearsAndHeader();
 };
 
@@ -314,6 +315,24 @@ void TestSurveyTables::failureLeavesTheExistingFile() {
         QFAIL("no error");
     } catch (const reports::SurveyTablesError& e) {
         QVERIFY2(e.text().startsWith(QStringLiteral("读取综合统计数据失败")), qPrintable(e.text()));
+    }
+}
+
+// The workbook is written through a hidden file beside the chosen one; a failure names the
+// chosen file and says why.
+void TestSurveyTables::saveFailureNamesTheChosenFile() {
+    testing::ProgramFolder folder;
+    folder.addShipped(QStringLiteral("Print2.xlsx"));
+    platform::DbConnection zhtj(QStringLiteral("zhtj"));
+    zhtj.pointAt(folder.file(QStringLiteral("zhtj.mdb")));
+    const QString target = folder.file(QStringLiteral("gone/2010综合报表5—6.xlsx"));
+    try {
+        reports::writeSurveyTables(zhtj, "2010", folder.path(), folder.file("gone/"));
+        QFAIL("no error");
+    } catch (const reports::SurveyTablesError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("综合报表5—6生成失败：无法保存工作簿“%1”：文件或文件夹不存在")
+                     .arg(target));
     }
 }
 

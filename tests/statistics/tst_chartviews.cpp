@@ -88,7 +88,7 @@ private slots:
     void lineChartTakesPointsAndAxes();
     void save_data();
     void save();
-    void saveWriteErrorShowsItsText();
+    void saveWriteErrorShowsItsCause();
     void print_data();
     void print();
 };
@@ -245,7 +245,7 @@ void TstChartViews::save() {
     QCOMPARE(QColor(image.pixel(2, image.height() - 1)).lightness() > 240, true);
 }
 
-void TstChartViews::saveWriteErrorShowsItsText() {
+void TstChartViews::saveWriteErrorShowsItsCause() {
     testing::ProgramFolder folder(false);
     SavePromptScope scope;
     auto view = shownPie();
@@ -257,11 +257,8 @@ void TstChartViews::saveWriteErrorShowsItsText() {
     QCOMPARE(int(scope.prompt->messages.size()), 2);
     const testing::PromptMessage& message = scope.prompt->messages.last();
     QCOMPARE(message.kind, testing::PromptMessage::Information);
-    QVERIFY2(message.text.startsWith(
-                 QStringLiteral("图片文件“%1”保存失败：").arg(folder.file("file/chart.BMP"))),
-             qPrintable(message.text));
-    QVERIFY(message.text.size() >
-            QStringLiteral("图片文件“%1”保存失败：").arg(folder.file("file/chart.BMP")).size());
+    QCOMPARE(message.text, QStringLiteral("图片文件“%1”保存失败：路径中有一项不是文件夹")
+                               .arg(folder.file("file/chart.BMP")));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"file"});
 }
 
@@ -300,7 +297,7 @@ void TstChartViews::print() {
         return;
     }
     QCOMPARE(prompt->texts(), QStringList{"请检查打印机是否安装?"});
-    QCOMPARE(prompt->messages.first().kind, testing::PromptMessage::Error);
+    QCOMPARE(prompt->messages.first().icon, platform::PromptIcon::Error);
     QCOMPARE(view->title(), mayTitle);
     QCOMPARE(view->series()->count(), 4);
 }

@@ -3,6 +3,7 @@
 // in progress, errors that leave the window usable, the kind and period choices, closing,
 // and the hidden host of the report dialog.
 #include "platform/database.h"
+#include "platform/windows/messageboxprompt.h"
 #include "platform/windows/screenadaptation.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -116,6 +118,7 @@ private slots:
     void runInProgressRefusesStartAndClose_data();
     void runInProgressRefusesStartAndClose();
     void missingTableIsToldAndNothingIsDeleted();
+    void runErrorShowsTheInformationIcon();
     void errorDuringARunLeavesTheWindowUsable();
     void damagedSectionIsToldAndKeepsItsResults_data();
     void damagedSectionIsToldAndKeepsItsResults();
@@ -378,6 +381,28 @@ void TstStatisticsWindow::missingTableIsToldAndNothingIsDeleted() {
     QVERIFY(f.prompt->last().startsWith(QStringLiteral("断面数据库中缺少统计所需的表")));
     QCOMPARE(f.s.count("tj_avgcx"), 1);
     QVERIFY(!f.w->runInProgress());
+}
+
+// The message box the user sees for a run error: the information icon under 信息提示.
+void TstStatisticsWindow::runErrorShowsTheInformationIcon() {
+    Fixture f;
+    f.s.db.exec("drop table tj_avgcd");
+    const std::shared_ptr<platform::Prompt> scripted =
+        platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+    QString caption;
+    int icon = -1;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    f.choose("rbavgCD", "month");
+    f.start();
+    platform::setPrompt(scripted);
+    QCOMPARE(caption, QStringLiteral("信息提示"));
+    QCOMPARE(icon, int(QMessageBox::Information));
 }
 
 void TstStatisticsWindow::errorDuringARunLeavesTheWindowUsable() {

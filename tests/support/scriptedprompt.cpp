@@ -5,7 +5,7 @@
 namespace testing {
 
 void ScriptedPrompt::information(const QString& text) {
-    messages.append({PromptMessage::Information, text, platform::PromptIcon::Information});
+    messages.append({PromptMessage::Information, text, platform::kMessageIcon});
 }
 
 bool ScriptedPrompt::question(const QString& text, platform::PromptIcon icon) {
@@ -23,7 +23,7 @@ void ScriptedPrompt::notice(const QString& text, platform::PromptIcon icon) {
 }
 
 void ScriptedPrompt::error(const QString& text) {
-    messages.append({PromptMessage::Error, text, platform::PromptIcon::Error});
+    messages.append({PromptMessage::Error, text, platform::kMessageIcon});
 }
 
 QString ScriptedPrompt::openFileName(const QString& title, const QString&, const QString&) {

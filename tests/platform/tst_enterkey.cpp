@@ -1,0 +1,97 @@
+// Enter on a focused button presses it; the default button takes Enter only when no other
+// button has the focus; without a default button Enter in a field presses nothing. The same
+// in dialogs and in plain windows, for buttons made before and after the rule was applied.
+#include "platform/windows/enterkey.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+struct Window {
+    std::unique_ptr<QWidget> window;
+    QLineEdit* field = nullptr;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+    QPushButton* late = nullptr;
+    QStringList pressed;
+
+    Window(bool dialog, bool withDefault) {
+        window.reset(dialog ? new QDialog : new QWidget);
+        auto* layout = new QVBoxLayout(window.get());
+        field = new QLineEdit(window.get());
+        layout->addWidget(field);
+        first = button("first", layout);
+        second = button("second", layout);
+        if (withDefault)
+            first->setDefault(true);
+        platform::enterPressesFocusedButton(window.get());
+        late = button("late", layout);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
+    }
+    QPushButton* button(const char* name, QVBoxLayout* layout) {
+        auto* b = new QPushButton(QString::fromLatin1(name), window.get());
+        b->setObjectName(QString::fromLatin1(name));
+        QObject::connect(b, &QPushButton::clicked, [this, b] { pressed << b->objectName(); });
+        layout->addWidget(b);
+        return b;
+    }
+};
+
+} // namespace
+
+class TstEnterKey : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enterGoesToTheFocusedButtonElseTheDefault_data();
+    void enterGoesToTheFocusedButtonElseTheDefault();
+};
+
+void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault_data() {
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<bool>("withDefault");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("pressed");
+    for (const bool dialog : {true, false}) {
+        const QString kind = dialog ? "dialog: " : "window: ";
+        QTest::newRow(qPrintable(kind + "other button, default set"))
+            << dialog << true << "second" << int(Qt::Key_Return) << QStringList{"second"};
+        QTest::newRow(qPrintable(kind + "default button"))
+            << dialog << true << "first" << int(Qt::Key_Return) << QStringList{"first"};
+        QTest::newRow(qPrintable(kind + "button made after the rule, keypad Enter"))
+            << dialog << true << "late" << int(Qt::Key_Enter) << QStringList{"late"};
+        QTest::newRow(qPrintable(kind + "other button, no default"))
+            << dialog << false << "second" << int(Qt::Key_Return) << QStringList{"second"};
+        QTest::newRow(qPrintable(kind + "field, no default"))
+            << dialog << false << "field" << int(Qt::Key_Return) << QStringList{};
+    }
+    QTest::newRow("dialog: field takes the default")
+        << true << true << "field" << int(Qt::Key_Return) << QStringList{"first"};
+}
+
+void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault() {
+    QFETCH(bool, dialog);
+    QFETCH(bool, withDefault);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QStringList, pressed);
+    Window w(dialog, withDefault);
+    QWidget* target = focus == "field" ? static_cast<QWidget*>(w.field)
+                                       : w.window->findChild<QPushButton*>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(w.pressed, pressed);
+}
+
+QTEST_MAIN(TstEnterKey)
+#include "tst_enterkey.moc"

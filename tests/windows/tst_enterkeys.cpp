@@ -1,0 +1,221 @@
+// Enter on a focused button presses that button in every window, also where the window has a
+// default button; the Enter chain that ends on a save button saves.
+#include "exchange/windows/tfrmreceive.h"
+#include "exchange/windows/tfrmsend.h"
+#include "observation/windows/tfrmabout.h"
+#include "observation/windows/tfrmdata.h"
+#include "observation/windows/tfrmdeletedlldm.h"
+#include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmsetup.h"
+#include "observation/windows/tfrmtjselect.h"
+#include "programfolder.h"
+#include "reports/printinfo.h"
+#include "reports/windows/tfrmluru.h"
+#include "reports/windows/tfrmprintinfo.h"
+#include "reports/windows/tfrmtjbb.h"
+#include "scriptedprompt.h"
+#include "statistics/windows/tfrmtj.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Program {
+    testing::ProgramFolder folder;
+    testing::PromptScope prompt;
+    testing::FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 30))};
+    std::unique_ptr<TFrmMain> main;
+
+    Program() {
+        folder.addSection(QStringLiteral("A"));
+        main = std::make_unique<TFrmMain>(folder.path());
+        main->FormShow();
+        main->ADOConn.pointAt(folder.file(QStringLiteral("A.mdb")));
+    }
+    std::optional<reports::PrintInfo> header(int tag) {
+        if (tag == 1)
+            return reports::readPrintInfo(main->AdoConnDatadll);
+        platform::DbConnection zhtj(QStringLiteral("test zhtj"));
+        zhtj.pointAt(folder.file(QStringLiteral("zhtj.mdb")));
+        return reports::readPrintInfo(zhtj);
+    }
+};
+
+// The window of a row, made as its opener makes it.
+QWidget* make(const QString& name, Program& p) {
+    TFrmMain* main = p.main.get();
+    if (name == "statistics")
+        return new TFrmTj(main);
+    if (name.startsWith("header editor")) {
+        auto* e = new TFrmPrintINFO(main);
+        e->Tag = name.endsWith('1') ? 1 : 2;
+        return e;
+    }
+    if (name == "report dialog") {
+        auto* d = new TFrmTjbb(main);
+        d->Tag = 2;
+        return d;
+    }
+    if (name == "survey entry") {
+        auto* w = new TFrmLuru(p.folder.path(), main);
+        w->Tag = 1;
+        return w;
+    }
+    if (name == "setup")
+        return new TFrmSetup(main);
+    if (name == "section picker")
+        return new TFrmTjSelect(main);
+    if (name == "data browser")
+        return new TFrmData(main);
+    if (name == "section management")
+        return new TFrmDeleteDllDM(main);
+    if (name == "export")
+        return new TFrmSend(main);
+    if (name == "import")
+        return new TFrmReceive(main);
+    if (name == "about")
+        return new TFrmAbout(main);
+    return nullptr;
+}
+
+// Brings the focus to the button as the user does: Tab, or the Enter chain of the header
+// editor with its fields filled; the focus is set directly where neither is the point.
+void reach(QWidget* window, QPushButton* button, const QString& how) {
+    if (how == "tab") {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (how == "enter chain") {
+        const char* const fields[] = {"edtLrdw", "edtdwfzr", "edtTjfzr", "edtLrr", "edtLxdh"};
+        const QString values[] = {"某省航道局", "钱局长", "孙统计", "周填表", "0571-87654321"};
+        for (int i = 0; i < 5; ++i) {
+            auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(fields[i]));
+            QCOMPARE(QApplication::focusWidget(), field);
+            field->setText(values[i]);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+    } else {
+        button->setFocus(Qt::TabFocusReason);
+    }
+}
+
+} // namespace
+
+class TstEnterKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+};
+
+void TstEnterKeys::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("how");
+    // "closes": the window closes without a message; "saves": it stores the header and closes;
+    // else the message the button's handler shows.
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("statistics: 关闭, not the default 开始统计") << "statistics"
+                                                                << "bbtnCancel"
+                                                                << "tab"
+                                                                << "closes";
+    QTest::newRow("statistics: 开始统计") << "statistics"
+                                          << "bbtnTJ"
+                                          << "focus"
+                                          << "请填写要统计的年份";
+    QTest::newRow("header editor 1: 保存 at the end of the chain") << "header editor 1"
+                                                                   << "bbtnSave"
+                                                                   << "enter chain"
+                                                                   << "saves";
+    QTest::newRow("header editor 2: 保存 at the end of the chain") << "header editor 2"
+                                                                   << "bbtnSave"
+                                                                   << "enter chain"
+                                                                   << "saves";
+    QTest::newRow("header editor: 关闭") << "header editor 1"
+                                         << "bbtnCancel"
+                                         << "focus"
+                                         << "closes";
+    QTest::newRow("report dialog: 生成统计报表") << "report dialog"
+                                                 << "bbtnReport"
+                                                 << "focus"
+                                                 << "您填写的年份不对";
+    QTest::newRow("report dialog: 关闭") << "report dialog"
+                                         << "bbtnCancel"
+                                         << "focus"
+                                         << "closes";
+    QTest::newRow("survey entry: 关闭") << "survey entry"
+                                        << "bbtnclose"
+                                        << "focus"
+                                        << "closes";
+    QTest::newRow("setup: 关闭, not the default 保存") << "setup"
+                                                       << "bbtnCancel"
+                                                       << "focus"
+                                                       << "closes";
+    QTest::newRow("section picker: 关闭, not the default 确认") << "section picker"
+                                                                << "bbtnCancel"
+                                                                << "focus"
+                                                                << "closes";
+    QTest::newRow("data browser: 关闭") << "data browser"
+                                        << "bbtnCancel"
+                                        << "focus"
+                                        << "closes";
+    QTest::newRow("section management: 关闭") << "section management"
+                                              << "BitBtn2"
+                                              << "focus"
+                                              << "closes";
+    QTest::newRow("export: 关闭") << "export"
+                                  << "bbtnCancel"
+                                  << "focus"
+                                  << "closes";
+    QTest::newRow("import: 关闭") << "import"
+                                  << "bbtnCancel"
+                                  << "focus"
+                                  << "closes";
+    QTest::newRow("about: 确定") << "about"
+                                 << "BitBtn1"
+                                 << "focus"
+                                 << "closes";
+}
+
+void TstEnterKeys::enterPressesTheFocusedButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, how);
+    QFETCH(QString, effect);
+    Program p;
+    QPointer<QWidget> w = make(window, p);
+    QVERIFY(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (window == "report dialog")
+        w->findChild<QComboBox*>("cbReportYear")->setEditText("abc");
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* target = w->findChild<QPushButton*>(button);
+    QVERIFY(target);
+    reach(w, target, how);
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    QTest::keyClick(target, Qt::Key_Return);
+    if (effect == "closes" || effect == "saves") {
+        QTRY_VERIFY(!w || !w->isVisible());
+        QCOMPARE(p.prompt->texts(), QStringList());
+    } else {
+        QCOMPARE(p.prompt->texts(), QStringList{effect});
+        QVERIFY(w && w->isVisible());
+    }
+    if (window.startsWith("header editor")) {
+        const std::optional<reports::PrintInfo> stored = p.header(window.endsWith('1') ? 1 : 2);
+        QCOMPARE(stored.has_value(), effect == "saves");
+        if (stored)
+            QCOMPARE(stored->lxdh, QStringLiteral("0571-87654321"));
+    }
+    delete w.data();
+}
+
+QTEST_MAIN(TstEnterKeys)
+#include "tst_enterkeys.moc"
