@@ -2,7 +2,6 @@
 // a spreadsheet program.
 #include "platform/spreadsheet.h"
 
-#include "platform/desktop.h"
 #include "platform/spreadsheetblank.h"
 #include "platform/spreadsheetpackage.h"
 #include "platform/spreadsheetreference.h"
@@ -11,8 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
-#include <QUrl>
 #include <sstream>
 
 namespace platform {
@@ -391,27 +388,6 @@ QString Workbook::activeSheet() const {
     const int active =
         d->root().child("bookViews").child("workbookView").attribute("activeTab").as_int();
     return d->sheets[std::clamp(active, 0, int(d->sheets.size()) - 1)].name;
-}
-
-void Workbook::showInDesktop() {
-    QString path = d->fileName;
-    if (path.isEmpty())
-        path = temporaryWorkbookFile();
-    saveAs(path);
-    openWorkbookInDesktop(path);
-}
-
-QString temporaryWorkbookFile() {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Sevrinta-XXXXXX.xlsx"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
-    return file.fileName();
-}
-
-void openWorkbookInDesktop(const QString& path) {
-    if (!openWithDesktop(QUrl::fromLocalFile(path)))
-        throw SpreadsheetError(QStringLiteral("无法用电子表格程序打开：%1").arg(path));
 }
 
 } // namespace platform

@@ -13,7 +13,7 @@
 namespace platform {
 
 // One workbook held in memory. Writes go to the selected sheet; nothing reaches a file
-// before saveAs() or showInDesktop().
+// before saveAs().
 //
 // Macros: a workbook-level defined name whose text is one whole row of one sheet, such as
 // InsZ1 = '综合1…'!$12:$12, is a macro of that name. Running it inserts one empty row at that
@@ -73,9 +73,6 @@ public:
     // The selected sheet becomes the one shown when the file is opened.
     void activateSheet();
     QString activeSheet() const;
-    // Saves (under fileName(), or a temporary file when never saved) and hands the file to
-    // the desktop's spreadsheet program, where the user sees and prints it.
-    void showInDesktop();
 
 private:
     friend class StreamedWorkbook;
@@ -88,11 +85,5 @@ private:
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
 };
-
-// A fresh file name in the temporary folder, for a workbook shown before it was ever saved.
-QString temporaryWorkbookFile();
-// Hands a saved workbook to the desktop's spreadsheet program; SpreadsheetError when it
-// could not be opened.
-void openWorkbookInDesktop(const QString& path);
 
 } // namespace platform

@@ -175,10 +175,4 @@ QString StreamedWorkbook::fileName() const {
     return d->fileName;
 }
 
-void StreamedWorkbook::showInDesktop(const std::function<void()>& working) {
-    const QString path = temporaryWorkbookFile();
-    saveAs(path, working);
-    openWorkbookInDesktop(path);
-}
-
 } // namespace platform

@@ -26,9 +26,6 @@ public:
     // every few dozen kilobytes of the save, so that a window can stay alive.
     void saveAs(const QString& path, const std::function<void()>& working = {});
     QString fileName() const;
-    // Saves under a fresh temporary name and hands the file to the desktop's spreadsheet
-    // program; SpreadsheetError when either fails.
-    void showInDesktop(const std::function<void()>& working = {});
 
 private:
     struct Impl;

@@ -60,8 +60,7 @@ private slots:
     void streamedEqualsHeld_data();
     void streamedEqualsHeld();
     void streamedReadsBack();
-    void activateAndShow();
-    void showUnsavedWorkbook();
+    void activateSheet();
     void errors_data();
     void errors();
 
@@ -428,43 +427,15 @@ void TestSpreadsheet::streamedReadsBack() {
              10.7109375);
 }
 
-void TestSpreadsheet::activateAndShow() {
-    QList<QUrl> opened;
-    platform::setDesktopOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+void TestSpreadsheet::activateSheet() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     book.selectSheet(kSummary2);
-    book.saveAs(out("shown.xlsx"));
     book.activateSheet();
     QCOMPARE(book.activeSheet(), kSummary2);
-    QVERIFY(opened.isEmpty());
-    book.showInDesktop();
-    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(out("shown.xlsx"))});
+    book.saveAs(out("shown.xlsx"));
     const QString fault = testing::structuralFault(out("shown.xlsx"));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(testing::readBack(out("shown.xlsx"))[QStringLiteral("active")].toString(), kSummary2);
-}
-
-void TestSpreadsheet::showUnsavedWorkbook() {
-    QList<QUrl> opened;
-    platform::setDesktopOpener([&](const QUrl& url) {
-        opened << url;
-        return true;
-    });
-    Workbook book = Workbook::createEmpty();
-    book.setCell(1, 1, QStringLiteral("观测断面"));
-    book.showInDesktop();
-    QCOMPARE(opened.size(), 1);
-    const QString file = opened.first().toLocalFile();
-    QVERIFY(file.endsWith(u".xlsx"));
-    QCOMPARE(Workbook::openTemplate(file).cell(1, 1), QVariant(QStringLiteral("观测断面")));
-    QFile::remove(file);
-
-    platform::setDesktopOpener([](const QUrl&) { return false; });
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, book.showInDesktop());
-    QFile::remove(book.fileName());
 }
 
 void TestSpreadsheet::errors_data() {
