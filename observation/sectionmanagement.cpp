@@ -41,8 +41,8 @@ QString newSectionNameRefusal(DbConnection& registry, const QString& dataPath,
     return {};
 }
 
-bool deleteSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
-                   const RegistryRow& row, const SectionFileSteps& step) {
+QString deleteSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
+                      const RegistryRow& row, const SectionFileSteps& step) {
     section.disconnect();
     const QString file = sectionFile(dataPath, row.gcdm);
     const QString aside = file + kSetAsideSuffix;
@@ -66,11 +66,13 @@ bool deleteSection(DbConnection& section, DbConnection& registry, const QString&
     }
     notify(step, SectionFileStep::RegistryCommitted);
     // The journals go with the file: a later file of this name must not inherit them.
-    return platform::removeDatabaseFile(aside) && platform::removeDatabaseFile(file);
+    if (!platform::removeDatabaseFile(aside))
+        return aside;
+    return platform::removeDatabaseFile(file) ? QString() : file;
 }
 
-bool renameSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
-                   const RegistryRow& row, const QString& name, const SectionFileSteps& step) {
+QString renameSection(DbConnection& section, DbConnection& registry, const QString& dataPath,
+                      const RegistryRow& row, const QString& name, const SectionFileSteps& step) {
     const QString n = name.trimmed();
     const QString oldFile = sectionFile(dataPath, row.gcdm);
     const QString newFile = dataPath + n + QStringLiteral(".mdb");
@@ -136,7 +138,7 @@ bool renameSection(DbConnection& section, DbConnection& registry, const QString&
     }
     notify(step, SectionFileStep::NewInPlace);
     section.pointAt(newFile);
-    return platform::removeDatabaseFile(aside);
+    return platform::removeDatabaseFile(aside) ? QString() : aside;
 }
 
 } // namespace observation

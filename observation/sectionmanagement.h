@@ -37,10 +37,11 @@ QString newSectionNameRefusal(platform::DbConnection& registry, const QString& d
 // All or nothing: disconnects the section connection, sets the file aside, then drops the
 // registry row and repairs the last-used mark in one transaction; only then is the file removed
 // with its journals. A file that cannot be set aside or a registry error is raised as DbError
-// with nothing changed. Returns false when the section is deleted but a file of it is left.
-bool deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
-                   const QString& dataPath, const RegistryRow& row,
-                   const SectionFileSteps& step = {});
+// with nothing changed. Returns the file of the deleted section that could not be removed (the
+// set-aside file or a journal's database name), empty when none is left.
+QString deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
+                      const QString& dataPath, const RegistryRow& row,
+                      const SectionFileSteps& step = {});
 
 // Renames the section of `row` to `name` (checked by newSectionNameRefusal):
 // 1. a whole-file copy "<name>.mdb-new" (the section connection disconnected first);
@@ -50,10 +51,10 @@ bool deleteSection(platform::DbConnection& section, platform::DbConnection& regi
 // 5. the copy moved to "<name>.mdb";
 // 6. the old file removed.
 // A failure in steps 1 to 5 removes the copy, leaves the old section as it was and is raised
-// as DbError. The section connection is left on the new file. Returns false when the old file
-// could not be removed (the section is renamed all the same).
-bool renameSection(platform::DbConnection& section, platform::DbConnection& registry,
-                   const QString& dataPath, const RegistryRow& row, const QString& name,
-                   const SectionFileSteps& step = {});
+// as DbError. The section connection is left on the new file. Returns the set-aside old file
+// when it could not be removed (the section is renamed all the same), else empty.
+QString renameSection(platform::DbConnection& section, platform::DbConnection& registry,
+                      const QString& dataPath, const RegistryRow& row, const QString& name,
+                      const SectionFileSteps& step = {});
 
 } // namespace observation

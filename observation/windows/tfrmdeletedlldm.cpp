@@ -6,6 +6,7 @@
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,17 +111,17 @@ void TFrmDeleteDllDM::BitBtn1Click() {
     observation::RegistryRow row;
     if (!selected(&row) || !platform::prompt().question(observation::kDeleteSectionQuestion))
         return;
-    bool fileRemoved = true;
+    QString fileLeft;
     try {
-        fileRemoved = observation::deleteSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
+        fileLeft = observation::deleteSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
                                                  FrmMain->DataPath, row);
     } catch (const platform::DbError& e) {
         platform::prompt().error(QStringLiteral("删除断面失败，断面未作改动：") + e.text());
     }
     FormShow();
-    if (!fileRemoved)
+    if (!fileLeft.isEmpty())
         platform::prompt().information(observation::kDeletedFileLeft +
-                                       observation::sectionFile(FrmMain->DataPath, row.gcdm));
+                                       QDir::toNativeSeparators(fileLeft));
 }
 
 void TFrmDeleteDllDM::bbtnRenameClick() {
@@ -140,9 +141,9 @@ void TFrmDeleteDllDM::bbtnRenameClick() {
         edtNewName->setFocus();
         return;
     }
-    bool oldFileRemoved = true;
+    QString oldFileLeft;
     try {
-        oldFileRemoved = observation::renameSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
+        oldFileLeft = observation::renameSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
                                                     FrmMain->DataPath, row, name);
     } catch (const platform::DbError& e) {
         platform::prompt().error(QStringLiteral("断面名称修改失败，原断面未作改动：") + e.text());
@@ -151,9 +152,9 @@ void TFrmDeleteDllDM::bbtnRenameClick() {
     }
     FormShow(name);
     platform::prompt().information(observation::kRenameDone);
-    if (!oldFileRemoved)
+    if (!oldFileLeft.isEmpty())
         platform::prompt().information(observation::kOldFileLeft +
-                                       observation::sectionFile(FrmMain->DataPath, row.gcdm));
+                                       QDir::toNativeSeparators(oldFileLeft));
 }
 
 void TFrmDeleteDllDM::BitBtn2Click() {

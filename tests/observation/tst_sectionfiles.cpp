@@ -255,7 +255,7 @@ void TstSectionFiles::deletedJournalNeverReachesANewFile() {
         platform::DbConnection section(QStringLiteral("section"));
         platform::DbConnection registry(QStringLiteral("registry"));
         registry.pointAt(s.folder.file("Data.dll"));
-        QVERIFY(observation::deleteSection(section, registry, s.folder.path(), kRowA));
+        QCOMPARE(observation::deleteSection(section, registry, s.folder.path(), kRowA), QString());
     } else {
         QVERIFY(QFile::remove(fileA));
     }
@@ -269,8 +269,9 @@ void TstSectionFiles::deletedJournalNeverReachesANewFile() {
     if (renamed) {
         registry.exec("delete from tc_gcdm where gcdm = 'A'");
         platform::DbConnection section(QStringLiteral("section"));
-        QVERIFY(observation::renameSection(section, registry, s.folder.path(),
-                                           {2, QStringLiteral("B"), true, true}, "A"));
+        QCOMPARE(observation::renameSection(section, registry, s.folder.path(),
+                                            {2, QStringLiteral("B"), true, true}, "A"),
+                 QString());
     } else {
         observation::createSectionDatabase(registry, s.folder.path(), "A");
     }

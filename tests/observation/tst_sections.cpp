@@ -73,6 +73,8 @@ private slots:
     void deletesTheChosenSection();
     void aFailedDeletionChangesNothing_data();
     void aFailedDeletionChangesNothing();
+    void aFileLeftBehindIsNamed_data();
+    void aFileLeftBehindIsNamed();
     void refusesNamesThatCannotNameASection_data();
     void refusesNamesThatCannotNameASection();
     void renameCarriesTheNewName_data();
@@ -159,6 +161,34 @@ void TestSections::aFailedDeletionChangesNothing() {
     QCOMPARE(marks.boolean(0), false);
     QVERIFY(QFileInfo(s.sectionPath("B")).isFile());
     QCOMPARE(namesOf(*w), (QStringList{"A", "B", "C"}));
+}
+
+void TestSections::aFileLeftBehindIsNamed_data() {
+    QTest::addColumn<bool>("rename"); // else delete
+    QTest::newRow("deleted") << false;
+    QTest::newRow("renamed") << true;
+}
+
+// The section is deleted or renamed, but its old file, set aside, cannot go: the user is told
+// the name of the file that is really left.
+void TestSections::aFileLeftBehindIsNamed() {
+    QFETCH(bool, rename);
+
+    Sections s;
+    const QString left = s.sectionPath("B") + "-old";
+    QVERIFY(QDir().mkpath(left + "-journal/x")); // a journal beside it that cannot be removed
+    auto w = s.open();
+    Sections::choose(*w, "B");
+    if (rename)
+        w->edtNewName->setText("N");
+    s.prompt->answers.enqueue(true);
+    (rename ? w->bbtnRename : w->BitBtn1)->click();
+
+    const QStringList registry = rename ? QStringList{"A", "C*", "N"} : QStringList{"A", "C*"};
+    QCOMPARE(s.registry(), registry);
+    QCOMPARE(s.prompt->last(),
+             (rename ? observation::kOldFileLeft : observation::kDeletedFileLeft) +
+                 QDir::toNativeSeparators(left));
 }
 
 void TestSections::refusesNamesThatCannotNameASection_data() {
