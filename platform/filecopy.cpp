@@ -45,11 +45,10 @@ bool clearStaleSideFiles(const QString& file) {
 }
 
 bool removeDatabaseFile(const QString& file) {
-    bool gone = true;
-    for (const QString& f : QStringList{file} + databaseSideFiles(file))
-        if (QFileInfo::exists(f) && !QFile::remove(f))
-            gone = false;
-    return gone;
+    // A journal beside a database that is still there is its own: it stays with it.
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        return false;
+    return clearStaleSideFiles(file);
 }
 
 bool moveFileNoReplace(const QString& from, const QString& to, int& errorNumber) {

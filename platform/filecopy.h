@@ -37,7 +37,8 @@ QStringList databaseSideFiles(const QString& file);
 // which SQLite would roll into the next file of that name. True when none is left.
 bool clearStaleSideFiles(const QString& file);
 
-// Removes a database file and the files beside it; true when none of them is left.
+// Removes a database file, then the files beside it; true when none of them is left. A file
+// that cannot be removed keeps its journal.
 bool removeDatabaseFile(const QString& file);
 
 // Renames a file atomically, never replacing an existing target; on false, errorNumber says

@@ -4,6 +4,7 @@
 #include "platform/filecopy.h"
 #include "programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -36,6 +37,7 @@ private slots:
     void copyLeavesOutAnUncommittedTransaction_data();
     void copyLeavesOutAnUncommittedTransaction();
     void copyClearsAStaleJournalAtItsTarget();
+    void aDatabaseThatCannotBeRemovedKeepsItsJournal();
     void locateFindsFirstMatchingRow();
     void driverFailuresSayWhatFailed_data();
     void driverFailuresSayWhatFailed();
@@ -294,6 +296,20 @@ void TstDatabase::copyClearsAStaleJournalAtItsTarget() {
     DbQuery rows(copy, "select count(*) from t_qvclgcb");
     QVERIFY(rows.next());
     QCOMPARE(rows.integer(0), 0);
+}
+
+// The journal of a database still there is what repairs it after a crash: it goes only with
+// the database.
+void TstDatabase::aDatabaseThatCannotBeRemovedKeepsItsJournal() {
+    testing::ProgramFolder folder;
+    const QString file = folder.file("X.mdb");
+    QVERIFY(QDir().mkpath(file + "/x")); // a folder in its place cannot be removed as a file
+    QFile journal(file + "-journal");
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.close();
+
+    QVERIFY(!platform::removeDatabaseFile(file));
+    QVERIFY(QFileInfo::exists(file + "-journal"));
 }
 
 void TstDatabase::locateFindsFirstMatchingRow() {
