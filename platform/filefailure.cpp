@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,6 +23,12 @@ QString fileFailureCause(int errorNumber) {
         return QStringLiteral("路径中有一项不是文件夹");
     case EISDIR:
         return QStringLiteral("同名的文件夹已存在");
+    case EEXIST:
+        return QStringLiteral("同名的文件已存在");
+    case EXDEV:
+        return QStringLiteral("不能跨磁盘移动文件");
+    case ELOOP:
+        return QStringLiteral("路径中的链接太多");
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("磁盘已满");
@@ -40,7 +45,8 @@ QString fileFailureCause(int errorNumber) {
     case 0:
         return QStringLiteral("原因不明");
     default:
-        return QStringLiteral("系统错误（%1）").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+        // The C library's own text is English on most systems.
+        return QStringLiteral("系统错误（错误号%1）").arg(errorNumber);
     }
 }
 
@@ -60,7 +66,8 @@ bool folderIsWritable(const QString& folder, int& errorNumber) {
         return false;
     }
     // Try for real: permission bits alone miss read-only mounts and ACLs.
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".~probe.%1").arg(::getpid())));
+    const QByteArray probe =
+        QFile::encodeName(QDir(folder).filePath(QStringLiteral(".~probe.%1").arg(::getpid())));
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {
         errorNumber = errno;

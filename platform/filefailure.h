@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// The cause of an errno value in Chinese ("没有写入权限", "文件夹不存在", "磁盘已满", ...);
-// an unknown value falls back to the system's own text in brackets.
+// The cause of an errno value in Chinese ("没有读写权限", "文件或文件夹不存在", "磁盘已满",
+// ...); an unknown value gives its number in brackets.
 QString fileFailureCause(int errorNumber);
 
 // "<what failed>“<path>”：<cause>", e.g. 无法保存文件“/home/a/报表.xlsx”：磁盘已满.

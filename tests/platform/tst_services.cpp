@@ -1,7 +1,8 @@
 // The small platform services: GBK byte counts, screen fitting, process test, computer name,
-// the desktop opener.
+// the desktop opener, file failure causes.
 #include "fakeopener.h"
 #include "platform/desktop.h"
+#include "platform/filefailure.h"
 #include "platform/system.h"
 #include "platform/textencoding.h"
 #include "platform/windows/screenadaptation.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 class TstServices : public QObject {
     Q_OBJECT
@@ -23,6 +25,8 @@ private slots:
     void processTest_data();
     void processTest();
     void upperAsciiLeavesOtherLetters();
+    void fileFailureCauseIsChinese_data();
+    void fileFailureCauseIsChinese();
     void desktopOpenerReadsTheExitStatus_data();
     void desktopOpenerReadsTheExitStatus();
     void desktopOpenerStillRunningHasOpened();
@@ -42,6 +46,24 @@ void TstServices::gbkByteLength() {
     QFETCH(QString, text);
     QFETCH(int, bytes);
     QCOMPARE(platform::gbkByteLength(text), qsizetype(bytes));
+}
+
+void TstServices::fileFailureCauseIsChinese_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no permission") << EACCES << "没有读写权限";
+    QTest::newRow("disk full") << ENOSPC << "磁盘已满";
+    QTest::newRow("name taken") << EEXIST << "同名的文件已存在";
+    QTest::newRow("another disk") << EXDEV << "不能跨磁盘移动文件";
+    QTest::newRow("link loop") << ELOOP << "路径中的链接太多";
+    QTest::newRow("anything else") << EPROTO << "系统错误（错误号71）";
+}
+
+// The cause reaches the user as it is: it never carries the C library's English text.
+void TstServices::fileFailureCauseIsChinese() {
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    QCOMPARE(platform::fileFailureCause(error), cause);
 }
 
 void TstServices::fitToScreen_data() {
