@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +208,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        const auto close = qScopeGuard([&] { dialog->reject(); });
         dialog->setViewMode(QFileDialog::Detail);
         auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(list);
@@ -224,7 +226,6 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
                     right > list->viewport()->width())
                     cut << index.data().toString();
             }
-        dialog->reject();
     });
     platform::MessageBoxPrompt prompt;
     if (kind == 0)
