@@ -4,6 +4,7 @@
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "screenscope.h"
 #include "scriptedprompt.h"
 
 #include <QDialog>
@@ -187,7 +188,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole_data() {
 void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
     QFETCH(QSize, screen);
     QFETCH(int, kind);
-    platform::setScreenSizeOverride(screen);
+    const testing::ScreenScope scope(screen);
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -236,7 +237,6 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
                             QStringLiteral("所有文件 (*.mdb *.dll)"));
     else
         prompt.existingDirectory(QStringLiteral("选择文件夹"), dir.path());
-    platform::setScreenSizeOverride({});
     QCOMPARE(cut, QStringList());
     QVERIFY2(
         dialogSize.width() <= screen.width() && dialogSize.height() <= screen.height(),
