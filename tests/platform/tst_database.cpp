@@ -1,8 +1,8 @@
 // The database layer on a fresh copy of the shipped template: dialect, parameters, types,
 // transactions and the whole-file copy.
+#include "killedchild.h"
 #include "platform/database.h"
 #include "platform/filecopy.h"
-#include "killedchild.h"
 #include "programfolder.h"
 
 #include <QFile>
