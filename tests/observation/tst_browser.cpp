@@ -6,7 +6,7 @@
 #include "observation/windows/tfrmdata_grids.h"
 #include "platform/desktop.h"
 #include "platform/spreadsheet.h"
-#include "platform/windows/screenadaptation.h"
+#include "screenscope.h"
 #include "tst_browser_fixture.h"
 
 #include <QComboBox>
@@ -16,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -480,8 +479,7 @@ void TestBrowser::gridsShowTitlesAndDatesWhole_data() {
 // The font grows with the screen; so must the columns and rows, or texts are cut short.
 void TestBrowser::gridsShowTitlesAndDatesWhole() {
     QFETCH(QSize, screen);
-    platform::setScreenSizeOverride(screen);
-    const auto restore = qScopeGuard([] { platform::setScreenSizeOverride({}); });
+    const testing::ScreenScope scope(screen);
     Browser b;
     auto w = b.open();
     for (QTableView* grid : {w->dbgt_t_gcdatetime, w->dbgt_qvclgcb}) {

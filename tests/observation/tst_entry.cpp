@@ -3,6 +3,7 @@
 // close query with an entry in progress.
 #include "observation/sectioninfo.h"
 #include "observation/windows/recordgridmodel.h"
+#include "screenscope.h"
 #include "tst_recording_fixture.h"
 
 #include <QAction>
@@ -156,7 +157,7 @@ void TstEntry::newSectionByKeyboard() {
 
 void TstEntry::keyingAlongTheEnterChain() {
     // The grid's design widths are those of the 1024-pixel screen.
-    const ScreenScope designScreen(QSize(1024, 768));
+    const testing::ScreenScope designScreen(QSize(1024, 768));
     Recording r;
     // Focus events, which colour the groups, reach an active window only.
     r.main.show();

@@ -7,7 +7,6 @@
 #include "observation/windows/tfrmsetup.h"
 #include "observation/windows/tfrmsetupsel.h"
 #include "platform/database.h"
-#include "platform/windows/screenadaptation.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 
@@ -16,13 +15,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-
-// Pretends a screen size for the windows made during its lifetime.
-class ScreenScope {
-public:
-    explicit ScreenScope(const QSize& size) { platform::setScreenSizeOverride(size); }
-    ~ScreenScope() { platform::setScreenSizeOverride({}); }
-};
 
 struct SetupValues {
     QString name = QStringLiteral("长江一号");

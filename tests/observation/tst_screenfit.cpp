@@ -2,7 +2,7 @@
 // any other screen its width follows the screen width, its height the screen height and its
 // font grows or shrinks with them; the main window fits a 1024 x 768 screen whole.
 #include "observation/windows/tfrmtjselect.h"
-#include "platform/windows/screenadaptation.h"
+#include "screenscope.h"
 #include "tst_recording_fixture.h"
 
 #include <QFontMetrics>
@@ -23,7 +23,7 @@ struct Shown {
 };
 
 Shown showOn(const QSize& screen, Recording& r, const Make& make) {
-    const ScreenScope scope(screen);
+    const testing::ScreenScope scope(screen);
     std::unique_ptr<QWidget> window(make(r.main));
     window->show();
     QCoreApplication::processEvents();
@@ -94,7 +94,7 @@ void TstScreenFit::mainWindowFitsTheScreen_data() {
 // the screen.
 void TstScreenFit::mainWindowFitsTheScreen() {
     QFETCH(QSize, screen);
-    const ScreenScope scope(screen);
+    const testing::ScreenScope scope(screen);
     Recording r;
     r.folder.addSection(QStringLiteral("长江一号"));
     addElevenShipTypes(r.file(QStringLiteral("长江一号")));
@@ -124,11 +124,11 @@ void TstScreenFit::mainWindowStatusPanels() {
     QFETCH(int, firstColumn);
     double designHeader = 0;
     {
-        const ScreenScope scope(QSize(1024, 768));
+        const testing::ScreenScope scope(QSize(1024, 768));
         Recording design;
         designHeader = design.main.dbgt_qvclgcb->horizontalHeader()->font().pointSizeF();
     }
-    const ScreenScope scope(screen);
+    const testing::ScreenScope scope(screen);
     Recording r;
     // The grid grows with the window: its columns and the font of its header.
     QCOMPARE(r.main.dbgt_qvclgcb->columnWidth(0), firstColumn);

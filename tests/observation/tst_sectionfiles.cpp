@@ -67,21 +67,6 @@ struct TwoSections {
         return end == (step == kNotKilled ? ChildEnd::Finished : ChildEnd::Killed);
     }
 
-    // A writer of the file killed inside its transaction, with its changes spilled into the
-    // file: the journal beside it holds the file's old pages. True when the journal is there.
-    bool leavesAHotJournal(const QString& file) {
-        const ChildEnd end = testing::runInKilledChild([&] {
-            platform::DbConnection db(QStringLiteral("child"));
-            db.pointAt(file);
-            db.exec("pragma cache_size = 2");
-            platform::DbTransaction transaction(db);
-            db.exec("update t_yhxx set Dmmc = 'killed'");
-            db.exec("update t_qvclgcb set gcdm = 'killed'");
-            testing::killHere();
-        });
-        return end == ChildEnd::Killed && QFileInfo(file + "-journal").size() > 0;
-    }
-
     // "dmdm gcdm iflast ifinit" of every row, after a start of the program that answers its
     // questions with `answers`.
     QStringList registryAfterRestart(QStringList* messages, const QList<bool>& answers = {}) {
@@ -187,7 +172,7 @@ void TstSectionFiles::killedRename() {
 void TstSectionFiles::aFinishedRenameLeavesAStaleJournalOut() {
     TwoSections s;
     // A's own old pages, which would give the renamed file A's name back.
-    QVERIFY(s.leavesAHotJournal(s.folder.file("A.mdb")));
+    QVERIFY(testing::leaveHotJournal(s.folder.file("A.mdb")));
     QVERIFY(QFile::rename(s.folder.file("A.mdb-journal"), s.folder.file("大断面新.mdb-journal")));
     QVERIFY(s.endsAt(int(SectionFileStep::RegistryCommitted), [](TwoSections::Child& c) {
         observation::renameSection(c.section, c.registry, c.dataPath, kRowA,
@@ -249,7 +234,7 @@ void TstSectionFiles::deletedJournalNeverReachesANewFile() {
 
     TwoSections s;
     const QString fileA = s.folder.file("A.mdb");
-    QVERIFY(s.leavesAHotJournal(fileA));
+    QVERIFY(testing::leaveHotJournal(fileA));
 
     if (removal == "delete") {
         platform::DbConnection section(QStringLiteral("section"));

@@ -4,6 +4,7 @@
 #include "platform/windows/application.h"
 #include "platform/windows/messageboxprompt.h"
 #include "platform/windows/screenadaptation.h"
+#include "screenscope.h"
 #include "scriptedprompt.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -186,7 +188,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole_data() {
 void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
     QFETCH(QSize, screen);
     QFETCH(int, kind);
-    platform::setScreenSizeOverride(screen);
+    const testing::ScreenScope scope(screen);
     QTemporaryDir dir;
     const struct {
         const char* name;
@@ -207,6 +209,7 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        const auto close = qScopeGuard([&] { dialog->reject(); });
         dialog->setViewMode(QFileDialog::Detail);
         auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(list);
@@ -224,7 +227,6 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
                     right > list->viewport()->width())
                     cut << index.data().toString();
             }
-        dialog->reject();
     });
     platform::MessageBoxPrompt prompt;
     if (kind == 0)
@@ -235,7 +237,6 @@ void TstApplication::fileDialogsShowNameSizeAndDateWhole() {
                             QStringLiteral("所有文件 (*.mdb *.dll)"));
     else
         prompt.existingDirectory(QStringLiteral("选择文件夹"), dir.path());
-    platform::setScreenSizeOverride({});
     QCOMPARE(cut, QStringList());
     QVERIFY2(
         dialogSize.width() <= screen.width() && dialogSize.height() <= screen.height(),

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using platform::ArchiveError;
 using platform::ArchiveMember;
@@ -56,6 +57,28 @@ private:
         return path;
     }
 
+    // An archive written member by member as `members` says.
+    QString raw(const QString& name, const QList<RawMember>& members,
+                const QString& encryption = QStringLiteral("aes256")) {
+        const QString path = m_dir.filePath(name);
+        testing::writeRawZip(path, members, kPassword, encryption);
+        return path;
+    }
+
+    // Runs 7z in `workDir`: its output when it ended well, nothing when it did not.
+    static std::optional<QByteArray> run7z(const QStringList& args, const QString& workDir = {}) {
+        QProcess p;
+        p.setWorkingDirectory(workDir);
+        p.start(QStandardPaths::findExecutable("7z"), args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0) {
+            qWarning("7z %s failed: %s", qPrintable(args.join(u' ')),
+                     p.readAllStandardError().constData());
+            return std::nullopt;
+        }
+        return p.readAllStandardOutput();
+    }
+
 private slots:
     void readsBackWhatItWrote() {
         const QString archive = goodArchive();
@@ -77,20 +100,15 @@ private slots:
     }
 
     void anIndependentReaderOpensIt() {
-        const QString sevenZip = QStandardPaths::findExecutable("7z");
-        if (sevenZip.isEmpty())
+        if (QStandardPaths::findExecutable("7z").isEmpty())
             QFAIL("7z (p7zip-full) is needed as the independent reader");
         const QString archive = goodArchive();
         QTemporaryDir out;
-        QProcess p;
-        p.start(sevenZip, {"x", "-y", "-p" + kPassword, "-o" + out.path(), archive});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(run7z({"x", "-y", "-p" + kPassword, "-o" + out.path(), archive}));
         QCOMPARE(readFile(out.filePath("QvTemp/港区 1.mdb")), readFile(source("港区 1.mdb")));
-        QProcess list;
-        list.start(sevenZip, {"l", "-slt", "-p" + kPassword, archive});
-        QVERIFY(list.waitForFinished(60000));
-        const QString listing = QString::fromUtf8(list.readAllStandardOutput());
+        const std::optional<QByteArray> list = run7z({"l", "-slt", "-p" + kPassword, archive});
+        QVERIFY(list);
+        const QString listing = QString::fromUtf8(*list);
         QCOMPARE(listing.count("Encrypted = +"), 2);
         QCOMPARE(listing.count("AES-256"), 2);
     }
@@ -99,24 +117,15 @@ private slots:
         QTest::addColumn<QString>("archive");
         const QList<RawMember> members = {{"QvTemp/a.mdb", bytes(70000, 9)},
                                           {"QvTemp/SetUp.ini", "[all]\r\ncount=1\r\n"}};
-        const auto raw = [&](const QString& name, const QList<RawMember>& list,
-                             const QString& encryption) {
-            const QString path = m_dir.filePath(name);
-            testing::writeRawZip(path, list, kPassword, encryption);
-            return path;
-        };
         // The usual way with a standard tool: the folder added whole, its entry included.
         const auto sevenZip = [&](const QString& name, const QString& method) {
             const QString from = m_dir.filePath("7z-" + method);
             QDir(from).mkpath("QvTemp");
             for (const RawMember& m : members)
                 writeFile(from + "/" + m.name, m.data);
-            QProcess p;
-            p.setWorkingDirectory(from);
-            p.start(
-                QStandardPaths::findExecutable("7z"),
-                {"a", "-tzip", "-p" + kPassword, "-mem=" + method, m_dir.filePath(name), "QvTemp"});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            if (!run7z({"a", "-tzip", "-p" + kPassword, "-mem=" + method, m_dir.filePath(name),
+                        "QvTemp"},
+                       from))
                 qFatal("7z could not write %s", qPrintable(name));
             return m_dir.filePath(name);
         };
@@ -169,12 +178,6 @@ private slots:
             writeFile(m_dir.filePath(name), data);
             return m_dir.filePath(name);
         };
-        const auto raw = [&](const QString& name, const QList<RawMember>& members,
-                             const QString& encryption = QStringLiteral("aes256")) {
-            const QString path = m_dir.filePath(name);
-            testing::writeRawZip(path, members, kPassword, encryption);
-            return path;
-        };
         const qint64 big = qint64(1) << 30;
         const qint64 total = qint64(4) << 30;
         QTest::newRow("wrong password") << goodArchive("other") << 64 << big << "" << total << "";
@@ -195,10 +198,7 @@ private slots:
             const QString path = m_dir.filePath("mixed.zip");
             QFile::copy(good, path);
             writeFile(source("extra.mdb"), "extra");
-            QProcess p;
-            p.start(QStandardPaths::findExecutable("7z"),
-                    {"a", "-tzip", path, source("extra.mdb")});
-            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            if (!run7z({"a", "-tzip", path, source("extra.mdb")}))
                 qFatal("7z could not add a member");
             return path;
         }() << 64 << big << "" << total << "";

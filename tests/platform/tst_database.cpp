@@ -1,5 +1,6 @@
 // The database layer on a fresh copy of the shipped template: dialect, parameters, types,
 // transactions and the whole-file copy.
+#include "killedchild.h"
 #include "platform/database.h"
 #include "platform/filecopy.h"
 #include "programfolder.h"
@@ -9,10 +10,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QTest>
-#include <csignal>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using platform::DbConnection;
 using platform::DbError;
@@ -214,25 +211,9 @@ void TstDatabase::copyHoldsEveryCommittedRow() {
 }
 
 namespace {
-// A child process changes every record in a transaction with so small a cache that the changed
-// pages reach the file, and is killed before it commits: the file keeps a hot journal beside it.
-void killWriterMidTransaction(const QString& file) {
-    const QByteArray path = QFile::encodeName(file);
-    const pid_t child = fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "pragma cache_size = 2; begin; update t_qvclgcb set gcdm = 'killed';",
-                     nullptr, nullptr, nullptr);
-        raise(SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
-// A section file "a.mdb" with 400 committed records and the hot journal of a killed writer.
-QString fileWithAHotJournal(const testing::ProgramFolder& folder) {
+// A section file "a.mdb" with 400 committed records and the hot journal of a killed writer;
+// true when the journal is there.
+bool addSectionWithAHotJournal(const testing::ProgramFolder& folder) {
     folder.addSection("a");
     const QString file = folder.file("a.mdb");
     {
@@ -242,8 +223,7 @@ QString fileWithAHotJournal(const testing::ProgramFolder& folder) {
                 "insert into t_qvclgcb (gcdm, weather) select 'committed', "
                 "printf('%.2000c', 'x') from n");
     }
-    killWriterMidTransaction(file);
-    return file;
+    return testing::leaveHotJournal(file);
 }
 
 bool isIntact(DbConnection& db) {
@@ -261,8 +241,8 @@ void TstDatabase::copyLeavesOutAnUncommittedTransaction_data() {
 void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
     QFETCH(bool, throughConnection);
     testing::ProgramFolder folder;
-    const QString source = fileWithAHotJournal(folder);
-    QVERIFY(QFileInfo(source + "-journal").size() > 0);
+    const QString source = folder.file("a.mdb");
+    QVERIFY(addSectionWithAHotJournal(folder));
 
     const QString target = folder.file("copy.mdb");
     DbConnection db(QStringLiteral("t"));
@@ -284,8 +264,8 @@ void TstDatabase::copyLeavesOutAnUncommittedTransaction() {
 // file's pages rolled into it.
 void TstDatabase::copyClearsAStaleJournalAtItsTarget() {
     testing::ProgramFolder folder;
-    const QString target = fileWithAHotJournal(folder);
-    QVERIFY(QFileInfo(target + "-journal").size() > 0);
+    const QString target = folder.file("a.mdb");
+    QVERIFY(addSectionWithAHotJournal(folder));
     QVERIFY(QFile::remove(target));
 
     QVERIFY(platform::copyWholeFile(folder.file("Data.dll"), target));

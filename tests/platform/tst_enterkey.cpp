@@ -33,8 +33,6 @@ struct Window {
         late = button("late", layout);
         window->show();
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
     }
     QPushButton* button(const char* name, QVBoxLayout* layout) {
         auto* b = new QPushButton(QString::fromLatin1(name), window.get());
@@ -85,6 +83,7 @@ void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault() {
     QFETCH(int, key);
     QFETCH(QStringList, pressed);
     Window w(dialog, withDefault);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     QWidget* target = focus == "field" ? static_cast<QWidget*>(w.field)
                                        : w.window->findChild<QPushButton*>(focus);
     target->setFocus(Qt::TabFocusReason);

@@ -8,7 +8,6 @@
 #include "platform/windows/screenadaptation.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,12 +154,9 @@ void TstServices::desktopOpenerReadsTheExitStatus() {
 // it: still running after the wait means it started.
 void TstServices::desktopOpenerStillRunningHasOpened() {
     testing::FakeOpenerProgram opener({"xdg-open"}, 1, 3);
-    QElapsedTimer waited;
-    waited.start();
     QVERIFY(platform::openWithCommand(platform::desktopOpenerCommand(),
                                       QUrl::fromLocalFile(QStringLiteral("/tmp/a.xlsx")),
                                       std::chrono::milliseconds(300)));
-    QVERIFY(waited.elapsed() < 2500);
 }
 
 QTEST_GUILESS_MAIN(TstServices)

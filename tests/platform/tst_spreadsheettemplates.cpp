@@ -3,6 +3,7 @@
 // row-insertion macros, and room for the longest report date.
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheetreference.h"
+#include "platform/textencoding.h"
 #include "programfolder.h"
 #include "tst_spreadsheetcheck.h"
 
@@ -402,9 +403,7 @@ void TestSpreadsheetTemplates::reportDateShowsWhole() {
     double visible = 0;
     for (int column = first; column <= last; ++column)
         visible += book.columnWidth(column);
-    int needed = 1;
-    for (const QChar c : text)
-        needed += c.unicode() < 0x80 ? 1 : 2;
+    const qsizetype needed = 1 + platform::gbkByteLength(text);
     QVERIFY2(visible >= needed,
              qPrintable(QStringLiteral("%1 to %2: %3 characters visible, %4 needed")
                             .arg(platform::xlsx::cellAddress(row, first))

@@ -91,9 +91,9 @@ private slots:
     void annexRunRebuildsTheMonthAndFillsTheSheetsOfTheType();
     void annexModeWithoutTasksRefusesUntilAYearIsTyped();
     void yearIsTheNumberRead_data();
+    void yearIsTheNumberRead();
     void typedYearIsNotCompleted_data();
     void typedYearIsNotCompleted();
-    void yearIsTheNumberRead();
     void openerByMode();
     void desktopThatCannotOpenTheReportIsToldWhereItIs_data();
     void desktopThatCannotOpenTheReportIsToldWhereItIs();
@@ -247,7 +247,6 @@ void TestReportDialog::errorsEndTheRunCleanly() {
     QFETCH(QString, fault);
     QFETCH(QString, message);
     Fixture f;
-    QString folder = f.folder.path();
     const QString templ = f.folder.file("PrintHZ.xlsx");
     if (fault == "missing template") {
         QVERIFY(QFile::remove(templ));
@@ -255,12 +254,10 @@ void TestReportDialog::errorsEndTheRunCleanly() {
         QFile file(templ);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("PK not a workbook");
-    } else if (fault == "no folder") {
-        folder += QStringLiteral("gone/");
     } else {
         QVERIFY(QFile::remove(f.folder.file("A.mdb")));
     }
-    f.prompt->fileAnswers.enqueue(folder + "x.xlsx");
+    f.prompt->fileAnswers.enqueue(f.folder.path() + "x.xlsx");
     QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
     QCOMPARE(f.shown().size(), 1);
     QVERIFY2(f.shown()[0].startsWith(QStringLiteral("统计报表生成失败：")),

@@ -4,8 +4,8 @@
 // and the hidden host of the report dialog.
 #include "platform/database.h"
 #include "platform/windows/messageboxprompt.h"
-#include "platform/windows/screenadaptation.h"
 #include "programfolder.h"
+#include "screenscope.h"
 #include "scriptedprompt.h"
 #include "sectionfixture.h"
 #include "statistics/resulttablemodel.h"
@@ -86,14 +86,6 @@ struct Fixture {
         (mode == "year" ? w->rbYear : w->rbMonth)->setChecked(true);
         w->cbMonth->setCurrentIndex(mode == "months" ? 0 : 5);
     }
-};
-
-// Windows made while it lives adapt to the given screen size.
-struct ScreenOverride {
-    explicit ScreenOverride(const QSize& screen) { platform::setScreenSizeOverride(screen); }
-    ~ScreenOverride() { platform::setScreenSizeOverride({}); }
-    ScreenOverride(const ScreenOverride&) = delete;
-    ScreenOverride& operator=(const ScreenOverride&) = delete;
 };
 
 // The screens a layout is tried on: the design screen, and larger fonts.
@@ -587,7 +579,7 @@ void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption_data() {
 
 void TstStatisticsWindow::choiceAreaKeepsItsPlaceWithEitherCaption() {
     QFETCH(QSize, screen);
-    const ScreenOverride laidOutFor(screen);
+    const testing::ScreenScope laidOutFor(screen);
     Fixture f;
     const auto places = [&f] {
         QCoreApplication::processEvents();
@@ -648,7 +640,7 @@ void TstStatisticsWindow::gridsShowWholeCaptionsAndValues_data() {
 // captions and the shares are cut off.
 void TstStatisticsWindow::gridsShowWholeCaptionsAndValues() {
     QFETCH(QSize, screen);
-    const ScreenOverride laidOutFor(screen);
+    const testing::ScreenScope laidOutFor(screen);
     Fixture f;
     f.w->edtYear->setCurrentIndex(1);
     f.choose(QStringLiteral("rbavgCX"), QStringLiteral("month"));

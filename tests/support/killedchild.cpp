@@ -1,5 +1,8 @@
 #include "killedchild.h"
 
+#include "platform/database.h"
+
+#include <QFileInfo>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +29,19 @@ ChildEnd runInKilledChild(const std::function<void()>& work) {
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return ChildEnd::Killed;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Finished : ChildEnd::Failed;
+}
+
+bool leaveHotJournal(const QString& file) {
+    const ChildEnd end = runInKilledChild([&] {
+        platform::DbConnection db(QStringLiteral("killed-writer"));
+        db.pointAt(file);
+        db.exec("pragma cache_size = 2");
+        platform::DbTransaction transaction(db);
+        db.exec("update t_yhxx set Dmmc = 'killed'");
+        db.exec("update t_qvclgcb set gcdm = 'killed'");
+        killHere();
+    });
+    return end == ChildEnd::Killed && QFileInfo(file + "-journal").size() > 0;
 }
 
 } // namespace testing

@@ -4,6 +4,8 @@
 // the parent opened.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace testing {
@@ -17,5 +19,10 @@ enum class ChildEnd { Killed, Finished, Failed };
 // Forks, runs work in the child and waits for it. Finished when the work returned, Failed
 // when it threw.
 ChildEnd runInKilledChild(const std::function<void()>& work);
+
+// Leaves the database file as a writer killed inside its transaction leaves it: every record
+// changed with so small a cache that the changed pages reached the file, and beside it the hot
+// journal holding the old pages. True when the writer was killed and the journal is there.
+bool leaveHotJournal(const QString& file);
 
 } // namespace testing
