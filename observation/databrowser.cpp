@@ -98,16 +98,16 @@ QString exportRecords(const RecordGrid& grid, const QString& path,
                     progress(++row);
             }
         book->setColumnWidth(10);
-    } catch (const platform::SpreadsheetError&) {
-        return kExportCreateFailed;
+    } catch (const platform::SpreadsheetError& e) {
+        return kExportCreateFailed + e.text();
     }
     try {
         book->saveAs(path, [&] {
             if (progress)
                 progress(row);
         });
-    } catch (const platform::SpreadsheetError&) {
-        return kExportCreateFailed;
+    } catch (const platform::SpreadsheetError& e) {
+        return kExportCreateFailed + e.text();
     }
     return platform::openSavedFile(QStringLiteral("观测数据"), path);
 }

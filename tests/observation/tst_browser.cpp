@@ -5,6 +5,7 @@
 #include "observation/windows/tfrmdata.h"
 #include "observation/windows/tfrmdata_grids.h"
 #include "platform/desktop.h"
+#include "platform/filefailure.h"
 #include "platform/spreadsheet.h"
 #include "screenscope.h"
 #include "tst_browser_fixture.h"
@@ -97,6 +98,7 @@ private slots:
     void exportWritesTheGridIntoAWorkbook();
     void exportWritesExactlyTheRowsShown();
     void exportIsHeardWhileSaving();
+    void aFailedSaveSaysWhy();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt();
     void gridsShowTitlesAndDatesWhole_data();
@@ -375,6 +377,18 @@ void TestBrowser::exportIsHeardWhileSaving() {
     QCOMPARE(heard.first(), 2);
     QCOMPARE(heard.indexOf(last), last - 2); // the rows in order
     QVERIFY2(heard.count(last) > 2, qPrintable(QString::number(heard.count(last))));
+}
+
+// A workbook that cannot be saved is told with the file and the cause, not only that it failed.
+void TestBrowser::aFailedSaveSaysWhy() {
+    Browser b;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("gone/export.xlsx"));
+    observation::RecordGrid grid;
+    grid.open(b.db(), {"2007-03-05", 9, "2007-03-06", 8}, 1, 1);
+    QCOMPARE(observation::exportRecords(grid, path),
+             observation::kExportCreateFailed +
+                 platform::fileFailureText(QStringLiteral("无法保存工作簿"), path, ENOENT));
 }
 
 // The workbook is named after the section and the shown task's dates, in the temporary
