@@ -84,12 +84,9 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
         const QString name = ini.value(QString::number(i), kNameKey);
         // A received section keeps to the rule of the setup and the rename; the summary
         // database is listed under its own stem.
-        if (name != kSummaryStem) {
-            if (observation::isSummaryDatabaseName(name))
-                refuse(QStringLiteral("清单中的断面名“%1”与综合统计数据库同名").arg(name));
+        if (name != kSummaryStem)
             if (const QString fault = observation::sectionNameFault(name); !fault.isEmpty())
                 refuse(QStringLiteral("清单中的文件名“%1”不能使用：%2").arg(name, fault));
-        }
         const QString fileName = name + QStringLiteral(".mdb");
         if (named.contains(fileName.toLower()))
             refuse(QStringLiteral("清单中的文件名“%1”重复").arg(name));
