@@ -6,6 +6,7 @@
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
 #include "platform/windows/enterkey.h"
@@ -47,7 +48,7 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
         case observation::KeyKind::Enter:
             return true;
         case observation::KeyKind::Character:
-            return !observation::isDigitKey(key->text().at(0));
+            return !platform::isDigitKey(key->text().at(0));
         default:
             return false;
         }

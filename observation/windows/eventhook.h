@@ -2,7 +2,6 @@
 // protocol without one shared eventFilter.
 #pragma once
 
-#include "platform/numericfields.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,11 +48,6 @@ inline KeyKind keyKind(const QKeyEvent* key) {
         return KeyKind::Other;
     return KeyKind::Character;
 }
-
-// What the numeric fields let through.
-using platform::isDecimalKey;
-using platform::isDigitKey;
-using platform::isTelephoneKey;
 
 // The key protocol of a field: Enter moves to `next` when it is enabled (an Enter into a
 // disabled field is dropped); typed characters that `accept` refuses are dropped.

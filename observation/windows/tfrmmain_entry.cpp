@@ -5,6 +5,7 @@
 #include "observation/windows/radiogroup.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 
 #include <QApplication>
@@ -191,11 +192,11 @@ void TFrmMain::connectEntryPanel() {
         keyChain(box, [this] { return cbWind; });
     keyChain(cbWind, [this] { return edtGRGhx; });
     keyChain(
-        edtGRGhx, [this] { return edtGrg1; }, observation::isDigitKey);
+        edtGRGhx, [this] { return edtGrg1; }, platform::isDigitKey);
     keyChain(
-        edtGrg1, [this] { return edtGrgcbDX; }, observation::isDigitKey);
+        edtGrg1, [this] { return edtGrgcbDX; }, platform::isDigitKey);
     keyChain(
-        edtGrgcbDX, [this] { return bbtnGSave; }, observation::isDigitKey);
+        edtGrgcbDX, [this] { return bbtnGSave; }, platform::isDigitKey);
     for (QRadioButton* button : rbST)
         keyChain(button, [this] { return bbtnGSave; });
 

@@ -8,6 +8,7 @@
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/tfrmsetupsel.h"
 #include "platform/clock.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -140,17 +141,17 @@ void TFrmSetup::connectFields() {
     // The coastal type disables width and channel length: Enter goes on to the unit then.
     keyChain(cbHldmmc, [this] { return edtDmkd->isEnabled() ? edtDmkd : edtLrdw; });
     keyChain(
-        edtDmkd, [this] { return edtDmhdlc; }, observation::isDecimalKey);
+        edtDmkd, [this] { return edtDmhdlc; }, platform::isDecimalKey);
     keyChain(
-        edtDmhdlc, [this] { return edtLrdw; }, observation::isDecimalKey);
+        edtDmhdlc, [this] { return edtLrdw; }, platform::isDecimalKey);
     keyChain(edtLrdw, [this] { return edtdwfzr; });
     keyChain(edtdwfzr, [this] { return edtTjfzr; });
     keyChain(edtTjfzr, [this] { return edtLrr; });
     keyChain(edtLrr, [this] { return edtLxdh; });
     keyChain(
-        edtLxdh, [this] { return edtTotalHour; }, observation::isTelephoneKey);
+        edtLxdh, [this] { return edtTotalHour; }, platform::isTelephoneKey);
     keyChain(
-        edtTotalHour, [this] { return bbtnSave; }, observation::isDigitKey);
+        edtTotalHour, [this] { return bbtnSave; }, platform::isDigitKey);
     // Off the chain: Enter there does nothing (it must not reach the dialog's default button).
     keyChain(dtpDate, [] { return nullptr; });
     keyChain(cbGSddm, [] { return nullptr; });

@@ -3,6 +3,7 @@
 #include "observation/tasksetup.h"
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmsetup.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -65,7 +66,7 @@ TFrmSetupSel::TFrmSetupSel(TFrmSetup* setup) : QDialog(setup), m_setup(setup) {
 
     // Only digits and Backspace reach the new hours; Enter is dropped too.
     observation::keyChain(
-        edtNewHour, [] { return nullptr; }, observation::isDigitKey);
+        edtNewHour, [] { return nullptr; }, platform::isDigitKey);
     connect(Button1, &QPushButton::clicked, this, &TFrmSetupSel::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFrmSetupSel::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TFrmSetupSel::Button3Click);

@@ -4,6 +4,7 @@
 
 #include "observation/windows/eventhook.h"
 #include "platform/clock.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -147,11 +148,11 @@ void TFrmLuru::connectFields() {
         QWidget* next = i + 1 < reports::kSurveyFieldCount ? m_fields[i + 1] : bbtnSave;
         std::function<bool(QChar)> accept;
         if (f == F::nf || (reports::isCount(f) && f != F::njftrje))
-            accept = observation::isDigitKey;
+            accept = platform::isDigitKey;
         else if (f == F::njftrje)
-            accept = observation::isDecimalKey;
+            accept = platform::isDecimalKey;
         else if (f == F::lxdh)
-            accept = observation::isTelephoneKey;
+            accept = platform::isTelephoneKey;
         keyChain(
             m_fields[i], [next] { return next; }, accept);
     }

@@ -2,6 +2,7 @@
 
 #include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmmain.h"
+#include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -44,7 +45,7 @@ TFrmPrintINFO::TFrmPrintINFO(QWidget* parent) : QDialog(parent) {
     observation::keyChain(edtTjfzr, [this] { return edtLrr; });
     observation::keyChain(edtLrr, [this] { return edtLxdh; });
     observation::keyChain(
-        edtLxdh, [this] { return bbtnSave; }, observation::isTelephoneKey);
+        edtLxdh, [this] { return bbtnSave; }, platform::isTelephoneKey);
     connect(bbtnSave, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnSaveClick);
     connect(bbtnCancel, &QPushButton::clicked, this, &TFrmPrintINFO::bbtnCancelClick);
     platform::adaptToScreen(this, false);
