@@ -4,6 +4,7 @@
 // window). Peak memory is the whole process's. The desktop opener is replaced: nothing opens.
 // Targets: the grid shown in under 150 ms; grid and export together under 2.5 s, peak memory
 // under 150 MB, progress at least every 50 ms.
+#include "busysection.h"
 #include "observation/databrowser.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -25,16 +25,6 @@ const observation::TaskWindow kTask{QStringLiteral("2025-03-01"), 1, QStringLite
 
 double seconds(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e9;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
-const char* verdict(bool met) {
-    return met ? "met" : "not met";
 }
 
 // A main-stream section with one seven-day task holding kRecords records.
@@ -73,7 +63,7 @@ int main(int argc, char** argv) {
     buildSection(db, dir.filePath(QStringLiteral("section.mdb")));
     std::printf("section of %d records built in %.2f s\n", kRecords, seconds(timer));
 
-    const double peakBefore = peakMegabytes();
+    const double peakBefore = bench::peakMegabytes();
     timer.restart();
     observation::RecordGrid grid;
     const observation::SectionSets sets = observation::sectionSets(db);
@@ -85,7 +75,8 @@ int main(int argc, char** argv) {
     const double shown = seconds(timer);
     std::printf("record grid: %d rows shown in %.0f ms (target under 150 ms): %s; peak memory "
                 "%.0f MB before it, %.0f MB after\n",
-                grid.count(), shown * 1000, verdict(shown < 0.150), peakBefore, peakMegabytes());
+                grid.count(), shown * 1000, bench::verdict(shown < 0.150), peakBefore,
+                bench::peakMegabytes());
 
     QString saved;
     platform::setDesktopOpener([&saved](const QUrl& url) {
@@ -109,7 +100,7 @@ int main(int argc, char** argv) {
         std::printf("export failed: %s\n", qPrintable(failure));
         return 1;
     }
-    const double peak = peakMegabytes();
+    const double peak = bench::peakMegabytes();
     std::printf("export: %.2f s; longest gap between progress calls %.1f ms over %lld calls\n",
                 fill, longestGap * 1000, calls);
     std::printf("workbook: %s, %.1f MB\n", qPrintable(saved), QFileInfo(saved).size() / 1e6);
@@ -117,6 +108,6 @@ int main(int argc, char** argv) {
     const bool met = shown + fill < 2.5 && peak < 150 && longestGap < 0.050;
     std::printf("target: grid and export of %d records under 2.5 s, peak memory under 150 MB, "
                 "progress at least every 50 ms; %.2f s, %.0f MB, %.1f ms: %s\n",
-                kRecords, shown + fill, peak, longestGap * 1000, verdict(met));
+                kRecords, shown + fill, peak, longestGap * 1000, bench::verdict(met));
     return met ? 0 : 1;
 }

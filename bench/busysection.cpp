@@ -7,6 +7,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -80,6 +81,16 @@ BusySection buildBusySection(const QString& templateFile, const QString& file, i
     }
     sqlite3_close(db);
     return out;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "not met";
 }
 
 } // namespace bench

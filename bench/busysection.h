@@ -1,4 +1,5 @@
-// Generator of a busy section database: a year of continuous observation in one-day tasks.
+// Shared by the benchmarks: the generator of a busy section database (a year of continuous
+// observation in one-day tasks), the peak memory and the verdict on a target.
 #pragma once
 
 #include <QString>
@@ -14,5 +15,11 @@ struct BusySection {
 // `perDay` records a day over the 24 slots, every ship type, length class and direction.
 BusySection buildBusySection(const QString& templateFile, const QString& file, int year,
                              int perDay);
+
+// The largest resident size of the process so far.
+double peakMegabytes();
+
+// How a benchmark states whether its target was met.
+const char* verdict(bool met);
 
 } // namespace bench

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -49,12 +48,6 @@ private:
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
 };
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 double milliseconds(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
@@ -167,7 +160,7 @@ int main(int argc, char** argv) {
                         task.name, ships, ships == 1 ? "" : "s", ms);
         }
         if (task.days > 1)
-            monthPeak = peakMegabytes();
+            monthPeak = bench::peakMegabytes();
     }
     met = met && monthPeak < targetMb;
     std::printf("peak memory with the month-long grid open: %.1f MB\n", monthPeak);

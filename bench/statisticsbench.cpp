@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <functional>
 #include <string_view>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -43,12 +42,6 @@ long long drain(platform::DbConnection& db, const QString& sql) {
 
 double seconds(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e9;
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
 // Times each job `rounds` times, the jobs taking turns, and keeps the best time of each:
@@ -162,7 +155,7 @@ int main(int argc, char** argv) {
     std::printf("(a) through the run plan: %.3f s beside the engine's %.3f s, the plan adds "
                 "%.1f %% (target: at most 10 %%)\n",
                 a[3], a[0], (a[3] / a[0] - 1.0) * 100.0);
-    std::printf("peak memory: %.1f MB\n", peakMegabytes());
+    std::printf("peak memory: %.1f MB\n", bench::peakMegabytes());
     std::printf("ratio (a): %.2f\n", a[0] / a[2]);
     return 0;
 }

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     std::printf("outside the statistics routines: %.3f s, %.1f %% of the run (target < 20 %%): "
                 "%s\n",
                 seconds(busy.whole - busy.statistics), 100 * outside,
-                outside < 0.20 ? "met" : "not met");
+                bench::verdict(outside < 0.20));
     std::printf("longest gap between pending-event calls: %.1f ms (%lld calls)\n",
                 busy.longestGap / 1e6, busy.pumps);
 
@@ -182,6 +182,6 @@ int main(int argc, char** argv) {
     const double rows = seconds(quiet.whole - quiet.statistics);
     std::printf("target: the rows of %d sections written in under 1 s beyond their statistics; "
                 "%.3f s: %s\n",
-                quietSectionCount, rows, rows < 1.0 ? "met" : "not met");
+                quietSectionCount, rows, bench::verdict(rows < 1.0));
     return outside < 0.20 && rows < 1.0 ? 0 : 1;
 }

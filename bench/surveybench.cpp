@@ -1,6 +1,7 @@
 // Times the survey tables 综合报表5—6 of one year with 3,000 survey rows, all on one sheet (the
 // other gets none): reading the rows, inserting the sheet's rows above its footer, writing the
 // cells and saving the workbook. Target: under 2 s in all.
+#include "busysection.h"
 #include "platform/database.h"
 #include "reports/surveytables.h"
 
@@ -52,6 +53,6 @@ int main(int argc, char** argv) {
     std::printf("workbook: %s, %.1f MB\n", qPrintable(file), QFile(file).size() / 1e6);
     const bool met = seconds < 2.0;
     std::printf("target: survey tables of %d rows of one year under 2 s; %.2f s: %s\n", kRows,
-                seconds, met ? "met" : "not met");
+                seconds, bench::verdict(met));
     return met ? 0 : 1;
 }

@@ -138,13 +138,10 @@ namespace {
 // the sections themselves.
 class PendingRows {
 public:
-    void add(std::size_t sheet, SheetCells cells) {
-        m_rows[sheet].push_back(std::move(cells));
-        m_lastSheet = sheet;
-    }
+    void add(std::size_t sheet, SheetCells cells) { m_rows[sheet].push_back(std::move(cells)); }
 
     // Runs each sheet's macro once per row and writes its rows, the first added lowest, as
-    // running the macro before each row would have; the sheet written last stays selected.
+    // running the macro before each row would have.
     void write(platform::Workbook& book) {
         for (std::size_t s = 0; s < m_rows.size(); ++s) {
             const std::vector<SheetCells>& rows = m_rows[s];
@@ -162,13 +159,10 @@ public:
                 writeCells(book, cells);
             }
         }
-        if (m_lastSheet)
-            book.selectSheet(layouts()[*m_lastSheet].title);
     }
 
 private:
     std::vector<std::vector<SheetCells>> m_rows{layouts().size()};
-    std::optional<std::size_t> m_lastSheet;
 };
 
 } // namespace

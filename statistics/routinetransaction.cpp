@@ -3,12 +3,10 @@
 
 #include "platform/database.h"
 
-#include <exception>
-
 namespace statistics {
 
 RoutineTransaction::RoutineTransaction(platform::DbConnection& connection, OnError onError)
-    : m_db(connection), m_onError(onError), m_uncaught(std::uncaught_exceptions()) {
+    : m_db(connection), m_onError(onError) {
     // A caller's own transaction is joined, never ended here.
     if (!m_db.inTransaction()) {
         m_db.beginTransaction();
@@ -19,8 +17,9 @@ RoutineTransaction::RoutineTransaction(platform::DbConnection& connection, OnErr
 RoutineTransaction::~RoutineTransaction() {
     if (!m_open)
         return;
-    // Left by an error: a run forgets what it wrote, a routine keeps it.
-    if (m_onError == OnError::RollBack && std::uncaught_exceptions() > m_uncaught) {
+    // Still open means left by an error, as every run commits on success: a run forgets
+    // what it wrote, a routine keeps it.
+    if (m_onError == OnError::RollBack) {
         m_db.rollback();
         return;
     }

@@ -2,7 +2,7 @@
 // transaction to spare a commit per statement. A routine's own transaction commits on every
 // exit, errors included, so that a caller without a run sees the rows written before an error
 // stay, exactly as if each statement had committed on its own. A run's transaction is rolled
-// back when an error leaves it, so a failed run keeps the stored results it was to replace.
+// back unless committed, so a failed run keeps the stored results it was to replace.
 #pragma once
 
 namespace platform {
@@ -26,7 +26,6 @@ private:
     platform::DbConnection& m_db;
     bool m_open = false;
     OnError m_onError;
-    int m_uncaught; // exceptions in flight when the transaction began
 };
 
 } // namespace statistics

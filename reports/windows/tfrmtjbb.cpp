@@ -105,7 +105,7 @@ void TFrmTjbb::bbtnReportClick() {
         }
     } catch (const platform::DbError& e) {
         // The real failure, once: the header editor would fail the same way.
-        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
+        platform::reportFailure(QStringLiteral("读取报送单位信息失败"), e.text());
         return;
     }
     if (m_running) {

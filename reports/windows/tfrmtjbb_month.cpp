@@ -32,9 +32,9 @@ void MonthReportMode::advance(TFrmTjbb& d, int step) {
 
 void MonthReportMode::report(TFrmTjbb& d, const QString& year) {
     const QString month = d.cbReportMonth->currentText().trimmed();
-    if (year.isEmpty() || month.isEmpty()) {
+    if (month.isEmpty()) {
         platform::prompt().information(kIncompleteDateMessage);
-        (month.isEmpty() ? d.cbReportMonth : d.cbReportYear)->setFocus();
+        d.cbReportMonth->setFocus();
         return;
     }
     const QString reportMonth = year + u'-' + month;

@@ -2,7 +2,6 @@
 
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
-#include "platform/prompt.h"
 #include "reports/printinfo.h"
 #include "reports/summaryreport.h"
 #include "reports/windows/tfrmtjbb.h"

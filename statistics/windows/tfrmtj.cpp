@@ -11,6 +11,7 @@
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "statistics/resulttablemodel.h"
+#include "statistics/windows/tfrmtj_captions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using statistics::Grid;
 using statistics::Kind;
@@ -80,11 +82,15 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
     createCharts();
     resize(kDesignWidth, kDesignHeight);
     FormCreate();
-    // Room for the longer caption at the adapted font, so that ticking 显示上次统计结果 moves
+    // Room for either caption at the adapted font, so that ticking 显示上次统计结果 moves
     // nothing in the choice area.
     const QString caption = bbtnTJ->text();
-    bbtnTJ->setText(ckbLast->text());
-    bbtnTJ->setMinimumWidth(bbtnTJ->sizeHint().width());
+    int widest = 0;
+    for (const QString& text : {statistics::kStartCaption, statistics::kShowLastCaption}) {
+        bbtnTJ->setText(text);
+        widest = std::max(widest, bbtnTJ->sizeHint().width());
+    }
+    bbtnTJ->setMinimumWidth(widest);
     bbtnTJ->setText(caption);
 }
 
@@ -155,7 +161,7 @@ void TFrmTj::createChoiceArea(QLayout* into) {
     rbavg->setChecked(true);
 
     // The buttons sit under the period lists, so that the window fits a 1024-pixel screen.
-    bbtnTJ = new QPushButton(QStringLiteral("开始统计"), period);
+    bbtnTJ = new QPushButton(statistics::kStartCaption, period);
     bbtnTJ->setObjectName(QStringLiteral("bbtnTJ"));
     bbtnTJ->setDefault(true);
     ckbLast = new QCheckBox(QStringLiteral("显示上次统计结果"), period);

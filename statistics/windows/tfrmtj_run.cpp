@@ -5,6 +5,7 @@
 #include "platform/prompt.h"
 #include "statistics/resulttablemodel.h"
 #include "statistics/windows/tfrmtj.h"
+#include "statistics/windows/tfrmtj_captions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,6 @@ using statistics::Mode;
 using statistics::Panel;
 
 namespace {
-
-const QString kStart = QStringLiteral("开始统计");
-const QString kShowLast = QStringLiteral("显示上次统计结果");
 
 // Ends the run-in-progress state on every exit.
 class RunState {
@@ -111,7 +109,7 @@ bool TFrmTj::showLast(const statistics::RunPlan& plan) {
         return false;
     ckbLast->setChecked(false);
     ckbLastClick();
-    bbtnTJ->setText(kStart);
+    bbtnTJ->setText(statistics::kStartCaption);
     return true;
 }
 
@@ -140,7 +138,8 @@ void TFrmTj::computeWithProgress(const statistics::RunPlan& plan) {
 }
 
 void TFrmTj::ckbLastClick() {
-    bbtnTJ->setText(ckbLast->isChecked() ? kShowLast : kStart);
+    bbtnTJ->setText(ckbLast->isChecked() ? statistics::kShowLastCaption
+                                         : statistics::kStartCaption);
 }
 
 void TFrmTj::showPanel(Panel shown) {

@@ -8,6 +8,8 @@
 #include "tst_spreadsheetcheck.h"
 
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using testing::ReportFolder;
 
@@ -126,6 +128,7 @@ private slots:
     void reportDateWithoutLeadingZeros_data();
     void reportDateWithoutLeadingZeros();
     void otherTitlesWriteNothing();
+    void failedSaveKeepsTheOldReport();
 };
 
 void TestAnnexReport::sheetsOfTheSectionType_data() {
@@ -213,6 +216,40 @@ void TestAnnexReport::otherTitlesWriteNothing() {
                               kMonth, kToday);
     QVERIFY(!book.cell(2, QStringLiteral("I")).isValid());
     QVERIFY(!book.cell(10, QStringLiteral("D")).isValid());
+}
+
+// A save that runs out of room (a file size limit stands in for a full disk) names the user's
+// file and leaves the report saved before as it was, with nothing else beside it.
+void TestAnnexReport::failedSaveKeepsTheOldReport() {
+    ReportFolder folder;
+    const QString saved = folder.file(reports::outputName(reports::MonthReport::Annex, kMonth));
+    {
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the report saved before");
+    }
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    platform::Workbook book = platform::Workbook::openTemplate(folder.file("Print1.xlsx"));
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unlimited = limit;
+    limit.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QString failure;
+    try {
+        reports::saveReplacing(book, saved);
+    } catch (const platform::SpreadsheetError& e) {
+        failure = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY2(failure.startsWith(QStringLiteral("无法保存工作簿“%1”：").arg(saved)),
+             qPrintable(failure));
+    QFile old(saved);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the report saved before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 QTEST_GUILESS_MAIN(TestAnnexReport)

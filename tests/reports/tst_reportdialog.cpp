@@ -309,7 +309,7 @@ void TestReportDialog::unreadableHeaderGivesOneMessage() {
     f.main->AdoConnDatadll.exec(QStringLiteral("drop table t_PrintInfo"));
     QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
     QCOMPARE(f.shown(),
-             QStringList{QStringLiteral("读取报送单位信息失败：数据库文件“Data.dll”读写失败："
+             QStringList{QStringLiteral("读取报送单位信息失败：\n数据库文件“Data.dll”读写失败："
                                         "数据库中缺少表“t_Printinfo”")});
     QCOMPARE(f.fileDialogs(), 0);
 }

@@ -333,7 +333,7 @@ void TestSurveyReport::unreadableSummaryDatabaseGivesOneMessage() {
     zhtj.close();
     f.run();
     QCOMPARE(f.shown(),
-             QStringList{QStringLiteral("读取报送单位信息失败：数据库文件“zhtj.mdb”读写失败："
+             QStringList{QStringLiteral("读取报送单位信息失败：\n数据库文件“zhtj.mdb”读写失败："
                                         "文件不是本程序的数据库文件，或已损坏")});
     QCOMPARE(f.fileDialogs(), 0);
 }
