@@ -32,6 +32,8 @@ QString fileFailureCause(int errorNumber) {
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("磁盘已满");
+    case EFBIG:
+        return QStringLiteral("文件太大");
     case ENAMETOOLONG:
         return QStringLiteral("文件名太长");
     case EIO:

@@ -84,7 +84,7 @@ void TFrmPrintINFO::FormShow() {
             edtLxdh->setText(row->lxdh);
         }
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("读取报送单位信息失败：") + e.text());
+        platform::reportFailure(QStringLiteral("读取报送单位信息失败"), e.text());
     }
 }
 

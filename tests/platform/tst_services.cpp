@@ -55,6 +55,7 @@ void TstServices::fileFailureCauseIsChinese_data() {
     QTest::newRow("name taken") << EEXIST << "同名的文件已存在";
     QTest::newRow("another disk") << EXDEV << "不能跨磁盘移动文件";
     QTest::newRow("link loop") << ELOOP << "路径中的链接太多";
+    QTest::newRow("file too large") << EFBIG << "文件太大";
     QTest::newRow("anything else") << EPROTO << "系统错误（错误号71）";
 }
 
