@@ -311,6 +311,7 @@ private slots:
         exchange::ExchangeContext c = office.context();
         c.limits.maxMemberBytes = c.limits.maxTotalBytes = c.limits.maxExpansion =
             std::numeric_limits<qint64>::max();
+        c.limits.maxMembers = std::numeric_limits<int>::max();
         QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Failed);
         QCOMPARE(prompt->texts(),
                  QStringList({QStringLiteral("无法解压压缩包“%1”：数据交换文件夹“%2”%3，无法完成"
