@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -133,37 +134,15 @@ void appendReceivedLog(DbConnection& local, ReceivedDatabase& received) {
                     [&](const QVariantList& row) { insert.run(row); });
 }
 
-struct ReceivedTask {
-    TaskWindow window;
-    int days = 0;
-};
-
-QList<ReceivedTask> receivedTasks(ReceivedDatabase& received) {
-    QList<ReceivedTask> tasks;
-    received.select(
-        QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate from "
-                       "t_gcdatetime"),
-        [&](const QVariantList& r) {
-            ReceivedTask t;
-            t.window = {text(r[0]), r[1].toInt(), text(r[2]), r[3].toInt()};
-            t.days = r[4].toInt();
-            if (!observation::parseDateText(t.window.startDate).isValid())
-                throw ExchangeError(
-                    QStringLiteral("收到的观测任务日期“%1”有误").arg(t.window.startDate));
-            tasks.append(t);
-        });
-    return tasks;
-}
-
 // Inserts the received tasks that no local task equals, and the received records inside the
 // windows of those tasks.
 void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
-                          const QList<ReceivedTask>& tasks) {
+                          const QList<TaskRow>& tasks) {
     const QList<TaskRow> stored = observation::storedTasks(local);
     QList<TaskWindow> inserted;
     Inserter insertTask(local, QStringLiteral("insert into t_gcdatetime (StartDate, StartTime, "
                                               "EndDate, EndTime, tjDate) values (?,?,?,?,?)"));
-    for (const ReceivedTask& t : tasks) {
+    for (const TaskRow& t : tasks) {
         const bool exists = std::any_of(stored.begin(), stored.end(), [&](const TaskRow& s) {
             return s.window.startDate == t.window.startDate &&
                    s.window.startSlot == t.window.startSlot && s.days == t.days;
@@ -261,7 +240,8 @@ void mergeSummary(ExchangeContext& c, const Manifest& m, const QString& received
 enum class SectionEnd { Merged, Declined, Overlap };
 
 SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& name,
-                        const QString& localFile, const QString& receivedFile) {
+                        const QString& localFile, const QString& receivedFile,
+                        const QList<TaskRow>& tasks) {
     c.section.pointAt(localFile);
     DbQuery present(c.section,
                     QStringLiteral("select count(*) from t_gcdatetime where StartDate like :0"),
@@ -273,8 +253,7 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
     ReceivedDatabase received(receivedFile);
     received.open();
     // A new month is checked too: a local task of another month may run into this one.
-    const QList<ReceivedTask> tasks = receivedTasks(received);
-    for (const ReceivedTask& t : tasks)
+    for (const TaskRow& t : tasks)
         if (!observation::checkTaskOverlap(c.section, t.window.startSlot, t.window.startDate,
                                            t.days * 24, observation::kAppendOverlapMessage))
             return SectionEnd::Overlap;
@@ -313,27 +292,6 @@ void addSection(ExchangeContext& c, const Manifest& m, const QString& name,
     }
 }
 
-// The members this import unpacked. They are removed again unless the import finishes, so
-// that a refused archive leaves nothing in the working folder.
-class ExtractedMembers {
-public:
-    explicit ExtractedMembers(const QString& folder) : m_folder(folder) {}
-    ~ExtractedMembers() {
-        if (!m_kept)
-            for (const QString& name : names)
-                QFile::remove(m_folder + name);
-    }
-    ExtractedMembers(const ExtractedMembers&) = delete;
-    ExtractedMembers& operator=(const ExtractedMembers&) = delete;
-    void keep() { m_kept = true; }
-
-    QStringList names;
-
-private:
-    QString m_folder;
-    bool m_kept = false;
-};
-
 } // namespace
 
 QString appendQuestion(const QString& name, const QString& date) {
@@ -348,17 +306,25 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
         return ImportEnd::Failed;
     }
-    ExtractedMembers extracted(c.workFolder);
+    // The members this import unpacked are removed again unless it finishes, so that a refused
+    // archive leaves nothing in the working folder.
+    QStringList members;
+    auto extracted = qScopeGuard([&] {
+        for (const QString& name : members)
+            QFile::remove(c.workFolder + name);
+    });
     try {
         c.section.disconnect();
         c.registry.disconnect();
         c.summary.disconnect();
-        QStringList& members = extracted.names;
         Manifest manifest;
         try {
             members =
                 platform::extractProtectedZip(archivePath, c.password, c.workFolder, c.limits);
             manifest = readManifest(c.workFolder, members);
+        } catch (const platform::ExtractFolderError& e) {
+            platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
+            return ImportEnd::Failed;
         } catch (const platform::ArchiveError&) {
             platform::prompt().information(kFaultyArchiveMessage);
             return ImportEnd::Faulty;
@@ -367,12 +333,14 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             return ImportEnd::Faulty;
         }
         QStringList files;
+        QList<QList<TaskRow>> receivedTasks; // of each file, as its check read them
         try {
             for (const QString& name : manifest.names) {
                 files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
-                ReceivedDatabase(files.last())
-                    .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section,
-                           manifest.date);
+                receivedTasks.append(
+                    ReceivedDatabase(files.last())
+                        .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section,
+                               manifest.date));
             }
         } catch (const ExchangeError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
@@ -389,7 +357,8 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             } else {
                 const QString local = observation::sectionFile(c.dataPath, name);
                 if (QFileInfo::exists(local)) {
-                    const SectionEnd end = mergeSection(c, manifest, name, local, files[i]);
+                    const SectionEnd end =
+                        mergeSection(c, manifest, name, local, files[i], receivedTasks[i]);
                     if (end == SectionEnd::Overlap)
                         return ImportEnd::Overlap;
                     if (end == SectionEnd::Declined)
@@ -401,7 +370,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             if (progress.advanced)
                 progress.advanced(++done);
         }
-        extracted.keep();
+        extracted.dismiss();
         return ImportEnd::Finished;
     } catch (const DbError& e) {
         platform::prompt().error(QStringLiteral("导入数据时数据库出错：") + e.text());

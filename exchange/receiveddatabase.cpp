@@ -82,7 +82,7 @@ void ReceivedDatabase::open() {
     }
 }
 
-void ReceivedDatabase::check(ReceivedKind kind, const QString& month) {
+QList<observation::TaskRow> ReceivedDatabase::check(ReceivedKind kind, const QString& month) {
     open();
     QString verdict;
     try {
@@ -115,27 +115,32 @@ void ReceivedDatabase::check(ReceivedKind kind, const QString& month) {
                              : hasColumns("jtzhtj", receivedSurveyColumns());
     if (!columns)
         fail(QStringLiteral("数据表缺少字段"));
-    if (kind == ReceivedKind::Section) {
-        checkTasks(month);
-        checkRecords();
-    }
+    if (kind == ReceivedKind::Summary)
+        return {};
+    const QList<observation::TaskRow> tasks = checkTasks(month);
+    checkRecords();
+    return tasks;
 }
 
 // Task rows decide which records are merged and feed the overlap check; a window longer than
 // its days or outside the month would take in records of other tasks and months.
-void ReceivedDatabase::checkTasks(const QString& month) {
+QList<observation::TaskRow> ReceivedDatabase::checkTasks(const QString& month) {
+    QList<observation::TaskRow> tasks;
     select(QStringLiteral("select StartDate, StartTime, EndDate, EndTime, tjDate from "
                           "t_gcdatetime"),
            [&](const QVariantList& r) {
                if (!isTaskOfMonth(r, month))
                    fail(QStringLiteral("观测任务数据有误"));
+               tasks.append(
+                   {{r[0].toString(), r[1].toInt(), r[2].toString(), r[3].toInt()}, r[4].toInt()});
            });
+    return tasks;
 }
 
 // A file from elsewhere need not type its columns: a slot or code that is not an integer
 // would be stored as 0 and counted in the statistics. A missing code still arrives as 0.
 void ReceivedDatabase::checkRecords() {
-    QStringList wrong = {QStringLiteral("typeof(sddm) <> 'integer'"),
+    QStringList wrong = {QStringLiteral("sddm is null"),
                          QStringLiteral("sddm not between 1 and 24")};
     for (const QString& column : receivedIntegerRecordColumns())
         wrong.append(QStringLiteral("typeof(%1) not in ('integer', 'null')").arg(column));

@@ -4,6 +4,9 @@
 // anything is read from it or it is copied in.
 #pragma once
 
+#include "observation/taskrows.h"
+
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -26,8 +29,8 @@ public:
     void open();
     // Throws ExchangeError naming the file unless it is a whole database of the kind; a
     // section's tasks must be windows of the task rules starting in `month` (yyyy-MM), its
-    // records' slots and codes integers.
-    void check(ReceivedKind kind, const QString& month);
+    // records' slots and codes integers. Returns a section's tasks as checked.
+    QList<observation::TaskRow> check(ReceivedKind kind, const QString& month);
     // True when the table exists with every named column.
     bool hasColumns(const QString& table, const QStringList& columns);
     // Runs a select and hands each row to `row`; NULL arrives as an invalid QVariant.
@@ -37,7 +40,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& why) const;
-    void checkTasks(const QString& month);
+    QList<observation::TaskRow> checkTasks(const QString& month);
     void checkRecords();
     QString m_path;
     sqlite3* m_db = nullptr;

@@ -19,11 +19,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 namespace platform {
 
@@ -58,6 +56,12 @@ void ensureUtf8Names() {
 ArchiveError unreadable(const QString& path, const QString& why) {
     return ArchiveError(
         QStringLiteral("压缩包“%1”无法读取：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+ExtractFolderError folderRefuses(const QString& path, const QString& folder, const QString& why) {
+    return ExtractFolderError(
+        QStringLiteral("无法解压压缩包“%1”：数据交换文件夹“%2”%3")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder), why));
 }
 
 // libarchive reports a wrong content with its own codes (-1, and EILSEQ and EINVAL on Linux);
@@ -111,14 +115,9 @@ bool hasAesField(const char* extra, int extraLength) {
 // data and need no protection.
 QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimits& limits) {
     const auto faulty = [&](const QString& why) { return unreadable(path, why); };
-    QFile file;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         throw faulty(fileFailureCause(errno));
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw faulty(QStringLiteral("无法打开"));
-    }
     const qint64 fileSize = file.size();
     const qint64 tailSize = std::min<qint64>(fileSize, 22 + 0xffff);
     file.seek(fileSize - tailSize);
@@ -187,12 +186,11 @@ qint64 checkDeclaredSizes(const QString& path, const QList<DirectoryEntry>& dire
         if (total > limits.maxTotalBytes)
             throw unreadable(path, QStringLiteral("文件总量过大"));
     }
-    if (total > limits.expansionFloorBytes &&
-        total / limits.maxExpansion > QFileInfo(path).size())
+    if (total > limits.expansionFloorBytes && total / limits.maxExpansion > QFileInfo(path).size())
         throw unreadable(path, QStringLiteral("解压后的大小与压缩包不相称"));
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable())
-        throw unreadable(path, QStringLiteral("数据交换文件夹所在的磁盘空间不足"));
+        throw folderRefuses(path, folder, QStringLiteral("所在的磁盘空间不足"));
     return total;
 }
 
@@ -289,10 +287,15 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
     }
 
     QStringList written;
-    const auto refuse = [&](const QString& why) {
+    const auto clearAndThrow = [&](const auto& error) {
         for (const QString& name : written)
             QFile::remove(QDir(folder).filePath(name));
-        throw unreadable(path, why);
+        throw error;
+    };
+    const auto refuse = [&](const QString& why) { clearAndThrow(unreadable(path, why)); };
+    const auto cannotWrite = [&](int error) {
+        clearAndThrow(folderRefuses(path, folder,
+                                    QStringLiteral("写不进去（%1）").arg(fileFailureCause(error))));
     };
 
     ReadArchive a(archive_read_new(), archive_read_free);
@@ -345,7 +348,7 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
         QFile out(QDir(folder).filePath(name));
         // NewOnly never follows a link or overwrites a file that is there already.
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            refuse(QStringLiteral("无法写入文件“%1”").arg(name));
+            cannotWrite(errno);
         written.append(name);
         qint64 size = 0;
         QByteArray block(1 << 16, Qt::Uninitialized);
@@ -359,10 +362,10 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
                            ? QStringLiteral("文件“%1”过大").arg(name)
                            : QStringLiteral("文件“%1”的大小与压缩包目录所记不符").arg(name));
             if (out.write(block.constData(), got) != got)
-                refuse(QStringLiteral("无法写入文件“%1”").arg(name));
+                cannotWrite(errno);
         }
         if (!out.flush())
-            refuse(QStringLiteral("无法写入文件“%1”").arg(name));
+            cannotWrite(errno);
     }
     if (members != directory.size())
         refuse(QStringLiteral("目录已损坏"));

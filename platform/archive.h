@@ -18,6 +18,13 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// A sound archive that the target folder cannot take: its disk is too small, or a member could
+// not be written into it.
+class ExtractFolderError : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 struct ArchiveMember {
     QString storedName; // name inside the archive, '/' separated
     QString sourcePath; // file whose bytes it holds
@@ -41,7 +48,8 @@ struct ExtractLimits {
 
 // Extracts every member into `folder` under its last name component and returns those names.
 // Names that differ only in letter case count as the same file. Throws ArchiveError when the
-// archive is refused; files written by the call are removed again.
+// archive is refused, ExtractFolderError when `folder` cannot take it; files written by the
+// call are removed again.
 QStringList extractProtectedZip(const QString& path, const QString& password, const QString& folder,
                                 const ExtractLimits& limits = {});
 

@@ -78,6 +78,11 @@ std::optional<QString> knownCause(const QSqlError& error) {
     return std::nullopt;
 }
 
+DbError databaseFileFailure(const QSqlDatabase& db, const QString& cause) {
+    return DbError(QStringLiteral("数据库文件“%1”读写失败：%2")
+                       .arg(QFileInfo(db.databaseName()).fileName(), cause));
+}
+
 DbError driverError(const QString& whatFailed, const QSqlError& error) {
     return DbError(whatFailed + QStringLiteral("：") + databaseFailureCause(error));
 }
@@ -98,10 +103,11 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& para
     query.setForwardOnly(true);
     // A statement the database cannot even read is the program's fault, not the file's,
     // unless the file itself is the cause (no database, damaged, a table missing).
-    if (!query.prepare(bound.sql))
-        throw knownCause(query.lastError())
-            ? databaseFailure(db, query.lastError())
-            : driverError(QStringLiteral("数据库语句有误"), query.lastError());
+    if (!query.prepare(bound.sql)) {
+        if (const std::optional<QString> cause = knownCause(query.lastError()))
+            throw databaseFileFailure(db, *cause);
+        throw driverError(QStringLiteral("数据库语句有误"), query.lastError());
+    }
     for (const QVariant& v : bound.values)
         query.addBindValue(v);
     if (!query.exec())
@@ -114,8 +120,7 @@ QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantList& para
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 DbError databaseFailure(const QSqlDatabase& db, const QSqlError& error) {
-    return DbError(QStringLiteral("数据库文件“%1”读写失败：%2")
-                       .arg(QFileInfo(db.databaseName()).fileName(), databaseFailureCause(error)));
+    return databaseFileFailure(db, databaseFailureCause(error));
 }
 
 QString databaseFailureCause(const QSqlError& error) {

@@ -47,6 +47,14 @@ QString cellAddress(int row, int column) {
     return columnLetters(column) + QString::number(row);
 }
 
+QString sheetDimension(int top, int left, int bottom, int right) {
+    if (top == 0)
+        return QStringLiteral("A1");
+    if (top == bottom && left == right)
+        return cellAddress(top, left);
+    return cellAddress(top, left) + u':' + cellAddress(bottom, right);
+}
+
 namespace {
 
 // One end of a reference ("$B$12", "$12", "B"): moves its row when it lies at or below atRow.

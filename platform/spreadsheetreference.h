@@ -13,6 +13,9 @@ QString columnLetters(int column);
 // "B12" -> row 12, column 2; false when the text is no plain cell address.
 bool parseCell(QStringView address, int* row, int* column);
 QString cellAddress(int row, int column);
+// A sheet's dimension for cells in rows top..bottom, columns left..right: "A1" when there are
+// none (top 0), one address for one cell, else the range.
+QString sheetDimension(int top, int left, int bottom, int right);
 
 // Shifts the row numbers of a reference list (e.g. "A1:W12 C3") by `by` for every row at or
 // below `atRow`; a range that spans the row grows.

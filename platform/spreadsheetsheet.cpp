@@ -170,11 +170,7 @@ QByteArray Sheet::xml(const QString& dimension) {
         left = std::min(left, l);
         right = std::max(right, rt);
     }
-    const QString dim = !dimension.isEmpty() ? dimension
-                        : top == 0           ? QStringLiteral("A1")
-                        : (top == bottom && left == right)
-                            ? cellAddress(top, left)
-                            : cellAddress(top, left) + u':' + cellAddress(bottom, right);
+    const QString dim = !dimension.isEmpty() ? dimension : sheetDimension(top, left, bottom, right);
     setAttr(ensureChild(m_doc.child("worksheet"), "dimension"), "ref", dim);
 
     // A formula's stored result was worked out before our writes. Full calculation on load

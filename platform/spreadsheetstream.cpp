@@ -1,6 +1,7 @@
 // A new workbook of one sheet written row by row through a temporary file.
 #include "platform/spreadsheetstream.h"
 
+#include "platform/filefailure.h"
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheetblank.h"
 #include "platform/spreadsheetreference.h"
@@ -8,6 +9,7 @@
 
 #include <QLocale>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -79,20 +81,20 @@ struct StreamedWorkbook::Impl {
     int nextRow = 1;
     int top = 0, bottom = 0, right = 0; // the stored cells: rows top..bottom, columns 1..right
     double width = qQNaN();
-    QString fileName;
     std::vector<QByteArray> letters; // of the columns written so far
 
     void flush() {
         if (!pending.isEmpty() && rows.write(pending) != pending.size())
             throw SpreadsheetError(
-                QStringLiteral("无法写入临时工作簿文件：%1").arg(rows.errorString()));
+                QStringLiteral("无法写入临时工作簿文件：%1").arg(fileFailureCause(errno)));
         pending.clear();
     }
 };
 
 StreamedWorkbook::StreamedWorkbook() : d(std::make_unique<Impl>()) {
     if (!d->rows.open())
-        throw SpreadsheetError(QStringLiteral("无法建立临时工作簿文件"));
+        throw SpreadsheetError(
+            QStringLiteral("无法建立临时工作簿文件：%1").arg(fileFailureCause(errno)));
 }
 
 StreamedWorkbook::~StreamedWorkbook() = default;
@@ -121,18 +123,12 @@ void StreamedWorkbook::setColumnWidth(double characters) {
 }
 
 void StreamedWorkbook::saveAs(const QString& path, const std::function<void()>& working) {
-    d->fileName = path;
     d->flush();
     // What surrounds the rows, as the sheet of an empty workbook saves it.
     Sheet sheet(blankPackage().part(kSheetPart));
     if (!std::isnan(d->width))
         sheet.setColumnWidth(1, 16384, d->width);
-    const QString dimension =
-        d->top == 0 ? QStringLiteral("A1")
-        : (d->top == d->bottom && d->right == 1)
-            ? cellAddress(d->top, 1)
-            : cellAddress(d->top, 1) + u':' + cellAddress(d->bottom, d->right);
-    const QByteArray whole = sheet.xml(dimension);
+    const QByteArray whole = sheet.xml(sheetDimension(d->top, 1, d->bottom, d->right));
     const qsizetype split = whole.indexOf("<sheetData/>");
     const bool empty = d->top == 0;
     const QByteArray head = empty ? whole : whole.left(split) + "<sheetData>";
@@ -169,10 +165,6 @@ void StreamedWorkbook::saveAs(const QString& path, const std::function<void()>& 
         }
         return given;
     });
-}
-
-QString StreamedWorkbook::fileName() const {
-    return d->fileName;
 }
 
 } // namespace platform

@@ -25,7 +25,6 @@ public:
     // Saves the workbook; the caller has removed any file of that name. `working` is called
     // every few dozen kilobytes of the save, so that a window can stay alive.
     void saveAs(const QString& path, const std::function<void()>& working = {});
-    QString fileName() const;
 
 private:
     struct Impl;

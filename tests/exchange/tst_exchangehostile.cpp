@@ -9,9 +9,11 @@
 #include "scriptedprompt.h"
 
 #include <QFile>
+#include <QStorageInfo>
 #include <QStringEncoder>
 #include <QTest>
 #include <functional>
+#include <limits>
 
 using testing::RawMember;
 using testing::Station;
@@ -274,6 +276,49 @@ private slots:
                  QStringList({QStringLiteral("无法准备数据交换文件夹“%1”：%2，无法完成数据导入!")
                                   .arg(c.workFolder, cause)}));
         QCOMPARE(office.snapshot(), before);
+    }
+
+    // An archive that is sound but cannot be unpacked into the working folder: the user hears
+    // of the folder, not of a faulty archive, and nothing unpacked stays behind.
+    void aWorkingFolderThatCannotTakeTheArchive_data() {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("inTheWay"); // a folder made where a member would land
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a folder where the manifest would land") << m_goodArchive << "SetUp.ini"
+                                                                << "写不进去（同名的文件已存在）";
+        // Sizes declared beyond the free space of the working folder's disk.
+        const qint64 declared = 0xfffffffe;
+        const qint64 members = QStorageInfo(m_dir.path()).bytesAvailable() / declared + 2;
+        QList<RawMember> big;
+        for (qint64 i = 0; i < members; ++i)
+            big.append({QStringLiteral("QvTemp/%1.mdb").arg(i), "x"});
+        const QString path = raw(big);
+        for (const RawMember& m : big)
+            testing::declareSize(path, m.name, quint32(declared));
+        QTest::newRow("a disk too small") << path << ""
+                                          << "所在的磁盘空间不足";
+    }
+
+    void aWorkingFolderThatCannotTakeTheArchive() {
+        QFETCH(QString, archive);
+        QFETCH(QString, inTheWay);
+        QFETCH(QString, problem);
+        testing::PromptScope prompt;
+        Station office;
+        office.addSection(kA);
+        QVERIFY(QDir().mkpath(office.workFolder() + inTheWay));
+        const auto before = office.snapshot();
+        exchange::ExchangeContext c = office.context();
+        c.limits.maxMemberBytes = c.limits.maxTotalBytes = c.limits.maxExpansion =
+            std::numeric_limits<qint64>::max();
+        c.limits.maxMembers = std::numeric_limits<int>::max();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Failed);
+        QCOMPARE(prompt->texts(),
+                 QStringList({QStringLiteral("无法解压压缩包“%1”：数据交换文件夹“%2”%3，无法完成"
+                                             "数据导入!")
+                                  .arg(archive, c.workFolder, problem)}));
+        QCOMPARE(office.snapshot(), before);
+        QCOMPARE(testing::filesBelow(office.work.path()), QStringList());
     }
 
     // Received task and record rows that would put wrong data into the office's statistics;

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -384,14 +385,14 @@ void TestSpreadsheet::streamedEqualsHeld() {
     }
     saveChecked(held, out("held.xlsx"));
     int working = 0;
-    streamed.saveAs(out("streamed.xlsx"), [&] { ++working; });
-    QCOMPARE(streamed.fileName(), out("streamed.xlsx"));
+    const QString saved = out("streamed.xlsx");
+    streamed.saveAs(saved, [&] { ++working; });
     QVERIFY(working > 0);
-    const QString fault = testing::structuralFault(out("streamed.xlsx"));
+    const QString fault = testing::structuralFault(saved);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     const auto heldParts = platform::xlsx::Package::read(out("held.xlsx"));
-    const auto streamedParts = platform::xlsx::Package::read(out("streamed.xlsx"));
+    const auto streamedParts = platform::xlsx::Package::read(saved);
     QCOMPARE(streamedParts.names(), heldParts.names());
     for (const QString& part : heldParts.names())
         QCOMPARE(streamedParts.part(part), heldParts.part(part));
@@ -449,17 +450,27 @@ void TestSpreadsheet::errors_data() {
     QTest::newRow("print area is no macro")
         << 5 << QStringLiteral("工作簿中没有宏“_xlnm.Print_Area”");
     QTest::newRow("not a workbook") << 6 << QStringLiteral("无法打开工作簿文件");
+    QTest::newRow("a file for the temporary folder")
+        << 7 << QStringLiteral("无法建立临时工作簿文件：路径中有一项不是文件夹");
 }
 
 void TestSpreadsheet::errors() {
     QFETCH(int, action);
     QFETCH(QString, message);
     try {
-        if (action == 0 || action == 6) {
+        if (action == 0 || action == 6 || action == 7) {
             QFile junk(out("junk.xlsx"));
             QVERIFY(junk.open(QIODevice::WriteOnly));
             junk.write("not a zip");
             junk.close();
+            if (action == 7) {
+                const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+                const QByteArray temporary = qgetenv("TMPDIR");
+                const auto restore = qScopeGuard(
+                    [&] { wasSet ? qputenv("TMPDIR", temporary) : qunsetenv("TMPDIR"); });
+                qputenv("TMPDIR", QFile::encodeName(junk.fileName()));
+                platform::StreamedWorkbook streamed;
+            }
             Workbook::openTemplate(out(action == 0 ? "Print9.xlsx" : "junk.xlsx"));
         } else {
             Workbook book =
