@@ -41,8 +41,7 @@ QList<reports::SurveyRow> ReceivedDatabase::surveyRows() {
     for (int i = 0; i < reports::kSurveyFieldCount; ++i)
         columns.append(reports::columnOf(SurveyField(i)));
     QList<reports::SurveyRow> rows;
-    select(QStringLiteral("select %1, ifhs from jtzhtj")
-               .arg(columns.join(QStringLiteral(", "))),
+    select(QStringLiteral("select %1, ifhs from jtzhtj").arg(columns.join(QStringLiteral(", "))),
            [&](const QVariantList& r) {
                reports::SurveyForm form;
                for (int i = 0; i < reports::kSurveyFieldCount; ++i)

@@ -55,8 +55,9 @@ QList<SurveyRow> readAll(platform::DbQuery& q) {
 
 QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind) {
     platform::DbQuery q(zhtj, QStringLiteral("select * from jtzhtj where %1 order by rowid ")
-                                  .arg(kind == SurveyKind::Maritime ? kIsMaritime
-                                                                    : QStringLiteral("not ") + kIsMaritime));
+                                  .arg(kind == SurveyKind::Maritime
+                                           ? kIsMaritime
+                                           : QStringLiteral("not ") + kIsMaritime));
     return readAll(q);
 }
 

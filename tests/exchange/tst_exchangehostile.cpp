@@ -30,8 +30,8 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The records table rebuilt without column types, as a foreign file may hold it, so that
-// any value fits any column.
+// The records and the survey tables rebuilt without column types, as a foreign file may hold
+// them, so that any value fits any column.
 const QStringList kUntypedRecords = {
     "create table q as select * from t_qvclgcb", "drop table t_qvclgcb",
     "create table t_qvclgcb (sn integer primary key, gcdm, gcrq, sddm, hxmc, cxdm, cddm, lrr, "
@@ -40,6 +40,10 @@ const QStringList kUntypedRecords = {
 const QStringList kUntypedTasks = {
     "drop table t_gcdatetime",
     "create table t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, tjDate)"};
+const QStringList kUntypedSurvey = {
+    "drop table jtzhtj",
+    "create table jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, jxsyh, jxsnh, jxsnhsjys, "
+    "gcrysl, gcjlsbsl, njftrje, dwfzr, tjfzr, tbr, lxdh, ifhs, ifYS)"};
 // One received record of the month copy (its last slot) changed.
 QString lastRecordSet(const QString& assignment) {
     return QStringLiteral("update t_qvclgcb set %1 where sn = (select max(sn) from t_qvclgcb)")
@@ -434,8 +438,8 @@ private slots:
         };
         const QString badCount = QStringLiteral("有误：您数量填写有误，请重新填写");
         row("infinite, negative, fractional; a row without year and unit",
-            {"'2006', '甲局', '1', 9e999, -5, 0, 2.5, 1e300, '', false", "'abcd', '', '', 1, 1, 0, "
-                                                                       "1, 1, '', false"},
+            {"'2006', '甲局', '1', 9e999, -5, 0, 2.5, 1e300, '', false",
+             "'abcd', '', '', 1, 1, 0, 1, 1, '', false"},
             QStringLiteral("综合统计数据（年份“2006”，填报单位“甲局”）的连续式观测断面沿海个数") +
                 badCount);
         row("year abcd", {"'abcd', '乙局', '', 1, 1, 0, 1, 1, '', false"},
@@ -477,11 +481,7 @@ private slots:
         Station office;
         office.addSurveyRow("2006", "甲局", 3, true);
         const auto before = office.snapshot();
-        // Without column types, as a file from elsewhere may hold the table.
-        QStringList alteration = {
-            "drop table jtzhtj",
-            "create table jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, jxsyh, jxsnh, "
-            "jxsnhsjys, gcrysl, gcjlsbsl, njftrje, dwfzr, tjfzr, tbr, lxdh, ifhs, ifYS)"};
+        QStringList alteration = kUntypedSurvey;
         for (const QString& values : rows)
             alteration << QStringLiteral("insert into jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, "
                                          "lxsnhsjys, gcrysl, njftrje, lxdh, ifhs, jxsyh, jxsnh, "
@@ -507,11 +507,9 @@ private slots:
         Station office;
         const QByteArray summary = altered(
             m_summary,
-            {"drop table jtzhtj",
-             "create table jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, jxsyh, jxsnh, "
-             "jxsnhsjys, gcrysl, gcjlsbsl, njftrje, dwfzr, tjfzr, tbr, lxdh, ifhs, ifYS)",
-             "insert into jtzhtj values (2006, ' 甲局 ', null, '12', 5.0, 5, 0, 2147483647, "
-             "2147483647, 99999999999, 2, '0.25', ' 张三 ', null, '', '027-1', null, true)"});
+            kUntypedSurvey + QStringList{"insert into jtzhtj values (2006, ' 甲局 ', null, '12', "
+                                         "5.0, 5, 0, 2147483647, 2147483647, 99999999999, 2, "
+                                         "'0.25', ' 张三 ', null, '', '027-1', null, true)"});
         const QString archive =
             raw({{"QvTemp/zhtj.mdb", summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});
         exchange::ExchangeContext c = office.context();

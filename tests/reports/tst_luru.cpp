@@ -209,14 +209,12 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
         << 1 << int(F::lxsyh) << QString(400, u'9') << "您数量填写有误，请重新填写"
         << "edtlxsyh";
     // Compared with its part as 32-bit integers: past that it cannot be compared.
-    QTest::newRow("inland count past 32 bits")
-        << 1 << int(F::lxsnh) << "2147483648"
-        << "您数量填写有误，请重新填写"
-        << "edtlxsnh";
-    QTest::newRow("intermittent inland count past 32 bits")
-        << 2 << int(F::jxsnh) << "99999999999"
-        << "您数量填写有误，请重新填写"
-        << "edtjxsnh";
+    QTest::newRow("inland count past 32 bits") << 1 << int(F::lxsnh) << "2147483648"
+                                               << "您数量填写有误，请重新填写"
+                                               << "edtlxsnh";
+    QTest::newRow("intermittent inland count past 32 bits") << 2 << int(F::jxsnh) << "99999999999"
+                                                            << "您数量填写有误，请重新填写"
+                                                            << "edtjxsnh";
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
         << "edttbdw";
