@@ -116,7 +116,7 @@ QList<observation::TaskRow> ReceivedDatabase::check(ReceivedKind kind, const QSt
     if (!columns)
         fail(QStringLiteral("数据表缺少字段"));
     if (kind == ReceivedKind::Summary) {
-        surveyRows();
+        surveyRows(); // refuses the file at its first row the survey window would refuse
         return {};
     }
     const QList<observation::TaskRow> tasks = checkTasks(month);

@@ -5,8 +5,6 @@
 // empty text, 0 or false.
 #include "exchange/receiveddatabase.h"
 
-#include "exchange/exchangecontext.h"
-
 namespace exchange {
 
 namespace {

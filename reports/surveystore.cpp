@@ -10,8 +10,8 @@ namespace {
 using F = SurveyField;
 
 // True for a row of the ministry's maritime administrations. A row without a kind (NULL, as a
-// file from elsewhere may hold it) is the local administrations' one, wherever it is read: the
-// windows list it, the survey tables print it and a save finds it under the same kind.
+// file from elsewhere may hold it) is a local administration's wherever it is read, as rowOf
+// and the survey tables take it: the local window lists it and its save finds it.
 const QString kIsMaritime = QStringLiteral("(coalesce(ifhs, false) <> false)");
 
 SurveyRow rowOf(const platform::DbQuery& q) {
