@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/filecopy.h"
 #include "platform/prompt.h"
+#include "reports/surveystore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,11 +106,6 @@ struct ByteWindow {
     }
 };
 
-// A missing received text arrives as an empty text, never as NULL.
-QString text(const QVariant& v) {
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 QString columnList(const QStringList& columns) {
     return columns.join(QStringLiteral(", "));
 }
@@ -182,32 +178,8 @@ void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
 }
 
 void mergeSurveyRows(DbConnection& local, ReceivedDatabase& received) {
-    const QStringList columns = receivedSurveyColumns();
-    Inserter insert(local, QStringLiteral("insert into jtzhtj (%1, ifYS) values (%2, ?)")
-                               .arg(columnList(columns), placeholders(columns.size())));
-    Inserter update(
-        local, QStringLiteral("update jtzhtj set jgdm = ?, dwfzr = ?, tjfzr = ?, tbr = ?, lxdh "
-                              "= ?, lxsyh = ?, lxsnh = ?, lxsnhsjys = ?, jxsyh = ?, jxsnh = ?, "
-                              "jxsnhsjys = ?, gcrysl = ?, gcjlsbsl = ?, njftrje = ?, ifhs = ? "
-                              "where nf = ? and tbdw = ?"));
-    received.select(QStringLiteral("select %1 from jtzhtj").arg(columnList(columns)),
-                    [&](const QVariantList& r) {
-                        QVariantList v;
-                        for (int i = 0; i < 7; ++i)
-                            v.append(text(r[i]));
-                        for (int i = 7; i < 16; ++i)
-                            v.append(r[i].toDouble());
-                        v.append(r[16].toBool());
-                        DbQuery found(
-                            local,
-                            QStringLiteral("select count(*) from jtzhtj where nf = :0 and "
-                                           "tbdw = :1"),
-                            {v[0], v[1]});
-                        if (found.next() && found.integer(0) > 0)
-                            update.run(v.mid(2) + QVariantList{v[0], v[1]});
-                        else
-                            insert.run(v + QVariantList{false});
-                    });
+    for (const reports::SurveyRow& row : received.surveyRows())
+        reports::mergeReceivedSurveyRow(local, row);
 }
 
 void mergeSummary(ExchangeContext& c, const Manifest& m, const QString& receivedFile) {

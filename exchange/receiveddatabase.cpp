@@ -115,8 +115,10 @@ QList<observation::TaskRow> ReceivedDatabase::check(ReceivedKind kind, const QSt
                              : hasColumns("jtzhtj", receivedSurveyColumns());
     if (!columns)
         fail(QStringLiteral("数据表缺少字段"));
-    if (kind == ReceivedKind::Summary)
+    if (kind == ReceivedKind::Summary) {
+        surveyRows(); // refuses the file at its first row the survey window would refuse
         return {};
+    }
     const QList<observation::TaskRow> tasks = checkTasks(month);
     checkRecords();
     return tasks;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "observation/taskrows.h"
+#include "reports/surveyrow.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     // section's tasks must be windows of the task rules starting in `month` (yyyy-MM), its
     // records' slots and codes integers. Returns a section's tasks as checked.
     QList<observation::TaskRow> check(ReceivedKind kind, const QString& month);
+    // The survey rows of a summary database, each as the survey window's save would store it;
+    // throws ExchangeError naming the file and the row when one fails that window's checks.
+    QList<reports::SurveyRow> surveyRows();
     // True when the table exists with every named column.
     bool hasColumns(const QString& table, const QStringList& columns);
     // Runs a select and hands each row to `row`; NULL arrives as an invalid QVariant.

@@ -2,6 +2,7 @@
 
 #include "observation/sectionregistry.h"
 #include "platform/filecopy.h"
+#include "platform/numericfields.h"
 #include "platform/textencoding.h"
 
 #include <QFileInfo>
@@ -97,7 +98,9 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
     if (f.observer.trimmed().isEmpty())
         return SetupRefusal{F::Observer, QStringLiteral("填报人不能为空")};
     const qsizetype phone = bytes(f.telephone);
-    if (phone < 6 || phone > 15)
+    // Pasted text gets past the key filter; the survey window and the header editor refuse it
+    // the same way.
+    if (phone < 6 || phone > 15 || !platform::isTelephoneText(f.telephone.trimmed()))
         return SetupRefusal{F::Telephone, QStringLiteral("填报电话有问题，请重新检查")};
     if (f.slotIndex < 0)
         return SetupRefusal{F::Slot, QStringLiteral("观测时段不能为空")};

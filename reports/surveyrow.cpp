@@ -83,13 +83,18 @@ struct Trimmed {
 };
 
 // A whole of three counts with its part: all three filled, each a whole number, the part not
-// above the whole.
+// above the whole. The part and the whole are compared as 32-bit integers, so a larger one
+// cannot be compared and is refused before anything is written.
 std::optional<SurveyRefusal> checkGroup(const Trimmed& t, F coast, F inland, F gradeIV) {
     for (F f : {coast, inland, gradeIV})
         if (t[f].isEmpty())
             return SurveyRefusal{kNoCount, f};
     for (F f : {coast, inland, gradeIV})
         if (!allDigits(t[f]) || !keptExactly(t[f]))
+            return SurveyRefusal{kBadCount, f};
+    const QString intMax = QString::number(std::numeric_limits<qint32>::max());
+    for (F f : {inland, gradeIV})
+        if (greaterThan(t[f], intMax))
             return SurveyRefusal{kBadCount, f};
     if (greaterThan(t[gradeIV], t[inland]))
         return SurveyRefusal{kBadCount, gradeIV};
@@ -107,6 +112,29 @@ QString columnOf(SurveyField field) {
         QStringLiteral("dwfzr"),  QStringLiteral("tjfzr"),    QStringLiteral("tbr"),
         QStringLiteral("lxdh")};
     return columns[indexOf(field)];
+}
+
+QString fieldName(SurveyField field, SurveyKind kind) {
+    static const std::array<const char16_t*, kSurveyFieldCount> names = {
+        u"年份",
+        u"填报单位",
+        u"机构代码",
+        u"连续式观测断面沿海个数",
+        u"连续式观测断面内河个数",
+        u"连续式观测断面内河四级以上个数",
+        u"间隙式观测断面沿海个数",
+        u"间隙式观测断面内河个数",
+        u"间隙式观测断面内河四级以上个数",
+        u"观测人员工作量",
+        u"观测记录设备数量",
+        u"年经费投入金额",
+        u"单位负责人",
+        u"统计负责人",
+        u"填表人",
+        u"联系电话"};
+    if (field == F::jgdm && kind == SurveyKind::Local)
+        return QStringLiteral("行政区划代码");
+    return QString::fromUtf16(names[indexOf(field)]);
 }
 
 bool isCount(SurveyField field) {

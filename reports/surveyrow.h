@@ -44,6 +44,8 @@ inline int indexOf(SurveyField field) {
 }
 // The column of `jtzhtj` that holds the field.
 QString columnOf(SurveyField field);
+// What the field holds, in words, for messages about a row that is not typed in the window.
+QString fieldName(SurveyField field, SurveyKind kind);
 // True for the nine counts (stored as doubles).
 bool isCount(SurveyField field);
 

@@ -9,6 +9,11 @@ namespace {
 
 using F = SurveyField;
 
+// True for a row of the ministry's maritime administrations. A row without a kind (NULL, as a
+// file from elsewhere may hold it) is a local administration's wherever it is read, as rowOf
+// and the survey tables take it: the local window lists it and its save finds it.
+const QString kIsMaritime = QStringLiteral("(coalesce(ifhs, false) <> false)");
+
 SurveyRow rowOf(const platform::DbQuery& q) {
     SurveyRow row;
     for (int i = 0; i < kSurveyFieldCount; ++i) {
@@ -22,6 +27,23 @@ SurveyRow rowOf(const platform::DbQuery& q) {
     return row;
 }
 
+// The row's values in the order of the statements' first fourteen parameters.
+QVariantList changedValues(const SurveyRow& row) {
+    QVariantList values;
+    for (F f : {F::jgdm, F::dwfzr, F::tjfzr, F::tbr, F::lxdh, F::lxsyh, F::lxsnh, F::lxsnhsjys,
+                F::jxsyh, F::jxsnh, F::jxsnhsjys, F::gcrysl, F::gcjlsbsl, F::njftrje})
+        values << row[f];
+    return values;
+}
+
+void insertRow(platform::DbConnection& zhtj, const SurveyRow& row, bool ifYS) {
+    zhtj.exec(QStringLiteral("insert into jtzhtj (jgdm,dwfzr,tjfzr,tbr,lxdh,lxsyh,lxsnh,"
+                             "lxsnhsjys,jxsyh,jxsnh,jxsnhsjys,gcrysl,gcjlsbsl,njftrje,nf,"
+                             "tbdw,ifhs,ifYS) values (:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,"
+                             ":11,:12,:13,:14,:15,:16,:17) "),
+              changedValues(row) << row[F::nf] << row[F::tbdw] << row.ifhs << ifYS);
+}
+
 QList<SurveyRow> readAll(platform::DbQuery& q) {
     QList<SurveyRow> rows;
     while (q.next())
@@ -32,10 +54,10 @@ QList<SurveyRow> readAll(platform::DbQuery& q) {
 } // namespace
 
 QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind) {
-    platform::DbQuery q(
-        zhtj, kind == SurveyKind::Maritime
-                  ? QStringLiteral("select * from jtzhtj where ifhs =true order by rowid ")
-                  : QStringLiteral("select * from jtzhtj where ifhs =false order by rowid "));
+    platform::DbQuery q(zhtj, QStringLiteral("select * from jtzhtj where %1 order by rowid ")
+                                  .arg(kind == SurveyKind::Maritime
+                                           ? kIsMaritime
+                                           : QStringLiteral("not ") + kIsMaritime));
     return readAll(q);
 }
 
@@ -48,29 +70,36 @@ QList<SurveyRow> readSurveyYear(platform::DbConnection& zhtj, const QString& yea
 SurveySave saveSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row) {
     platform::DbTransaction transaction(zhtj);
     platform::DbQuery existing(zhtj,
-                               QStringLiteral("select nf from jtzhtj where ifhs=:0 and nf=:1 "
-                                              "and tbdw=:2 "),
+                               QStringLiteral("select nf from jtzhtj where %1 = :0 and nf=:1 "
+                                              "and tbdw=:2 ")
+                                   .arg(kIsMaritime),
                                {row.ifhs, row[F::nf], row[F::tbdw]});
     const bool exists = existing.next();
-    // The values in the order of both statements' parameters.
-    QVariantList values;
-    for (F f : {F::jgdm, F::dwfzr, F::tjfzr, F::tbr, F::lxdh, F::lxsyh, F::lxsnh, F::lxsnhsjys,
-                F::jxsyh, F::jxsnh, F::jxsnhsjys, F::gcrysl, F::gcjlsbsl, F::njftrje})
-        values << row[f];
-    if (exists) {
+    if (exists)
         zhtj.exec(QStringLiteral("update jtzhtj set jgdm=:0,dwfzr=:1,tjfzr=:2,tbr=:3,lxdh=:4,"
                                  "lxsyh=:5,lxsnh=:6,lxsnhsjys=:7,jxsyh=:8,jxsnh=:9,"
                                  "jxsnhsjys=:10,gcrysl=:11,gcjlsbsl=:12,njftrje=:13 "
                                  "where nf=:14 and tbdw=:15 "),
-                  values << row[F::nf] << row[F::tbdw]);
-    } else {
-        zhtj.exec(QStringLiteral("insert into jtzhtj (jgdm,dwfzr,tjfzr,tbr,lxdh,lxsyh,lxsnh,"
-                                 "lxsnhsjys,jxsyh,jxsnh,jxsnhsjys,gcrysl,gcjlsbsl,njftrje,nf,"
-                                 "tbdw,ifhs,ifYS) values (:0,:1,:2,:3,:4,:5,:6,:7,:8,:9,:10,"
-                                 ":11,:12,:13,:14,:15,:16,:17) "),
-                  values << row[F::nf] << row[F::tbdw] << row.ifhs << row.ifYS);
-    }
+                  changedValues(row) << row[F::nf] << row[F::tbdw]);
+    else
+        insertRow(zhtj, row, row.ifYS);
     transaction.commit();
+    return exists ? SurveySave::Updated : SurveySave::Inserted;
+}
+
+SurveySave mergeReceivedSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row) {
+    platform::DbQuery existing(
+        zhtj, QStringLiteral("select count(*) from jtzhtj where nf=:0 and tbdw=:1 "),
+        {row[F::nf], row[F::tbdw]});
+    const bool exists = existing.next() && existing.integer(0) > 0;
+    if (exists)
+        zhtj.exec(QStringLiteral("update jtzhtj set jgdm=:0,dwfzr=:1,tjfzr=:2,tbr=:3,lxdh=:4,"
+                                 "lxsyh=:5,lxsnh=:6,lxsnhsjys=:7,jxsyh=:8,jxsnh=:9,"
+                                 "jxsnhsjys=:10,gcrysl=:11,gcjlsbsl=:12,njftrje=:13,ifhs=:14 "
+                                 "where nf=:15 and tbdw=:16 "),
+                  changedValues(row) << row.ifhs << row[F::nf] << row[F::tbdw]);
+    else
+        insertRow(zhtj, row, false);
     return exists ? SurveySave::Updated : SurveySave::Inserted;
 }
 

@@ -11,7 +11,7 @@
 
 namespace reports {
 
-// The rows of one kind, in the order they were first stored.
+// The rows of one kind, in the order they were first stored; a row without a kind is local.
 QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind);
 // The rows of one year, both kinds, in the order they were first stored.
 QList<SurveyRow> readSurveyYear(platform::DbConnection& zhtj, const QString& year);
@@ -21,6 +21,10 @@ enum class SurveySave { Inserted, Updated };
 // (a year and unit that the other kind holds make the insert fail). `ifhs` and `ifYS` of an
 // updated row stay as they are.
 SurveySave saveSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row);
+// Merges a received row inside the caller's transaction: updates the row of the same year and
+// unit, whichever kind holds it, with the received values and kind (its `ifYS` stays), else
+// inserts it with `ifYS` false.
+SurveySave mergeReceivedSurveyRow(platform::DbConnection& zhtj, const SurveyRow& row);
 // Deletes the row of that year and unit; false when there was none.
 bool deleteSurveyRow(platform::DbConnection& zhtj, const QString& nf, const QString& tbdw);
 

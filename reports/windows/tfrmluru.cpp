@@ -157,6 +157,12 @@ void TFrmLuru::connectFields() {
             m_fields[i], [next] { return next; }, accept);
     }
     connect(dbgjtzhtj, &QTableWidget::cellClicked, this, [this] { dbgjtzhtjCellClick(); });
+    // A grid without rows has no cell to click; a click on it still empties the fields.
+    observation::onEvents(dbgjtzhtj->viewport(), [this](QEvent* e) {
+        if (e->type() == QEvent::MouseButtonRelease && dbgjtzhtj->rowCount() == 0)
+            dbgjtzhtjCellClick();
+        return false;
+    });
     // Enter in the grid shows its row; it must not reach the dialog's default button (保存).
     observation::onEvents(dbgjtzhtj, [this](QEvent* e) {
         if (e->type() != QEvent::KeyPress ||

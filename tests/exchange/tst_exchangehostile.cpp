@@ -30,8 +30,8 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The records table rebuilt without column types, as a foreign file may hold it, so that
-// any value fits any column.
+// The records and the survey tables rebuilt without column types, as a foreign file may hold
+// them, so that any value fits any column.
 const QStringList kUntypedRecords = {
     "create table q as select * from t_qvclgcb", "drop table t_qvclgcb",
     "create table t_qvclgcb (sn integer primary key, gcdm, gcrq, sddm, hxmc, cxdm, cddm, lrr, "
@@ -40,6 +40,10 @@ const QStringList kUntypedRecords = {
 const QStringList kUntypedTasks = {
     "drop table t_gcdatetime",
     "create table t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, tjDate)"};
+const QStringList kUntypedSurvey = {
+    "drop table jtzhtj",
+    "create table jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, jxsyh, jxsnh, jxsnhsjys, "
+    "gcrysl, gcjlsbsl, njftrje, dwfzr, tjfzr, tbr, lxdh, ifhs, ifYS)"};
 // One received record of the month copy (its last slot) changed.
 QString lastRecordSet(const QString& assignment) {
     return QStringLiteral("update t_qvclgcb set %1 where sn = (select max(sn) from t_qvclgcb)")
@@ -421,6 +425,99 @@ private slots:
                              "select nf, quote(jgdm), quote(dwfzr), quote(tjfzr), quote(tbr), "
                              "quote(lxdh), lxsyh, njftrje, ifhs, ifYS from jtzhtj order by nf"),
                  QStringList({"2006|''|''|''|''|''|0|0|0|1", "2007|''|''|''|''|''|0|0|0|0"}));
+    }
+
+    // Received survey rows that the survey window's save would refuse: the summary file is
+    // refused before any entry merges, the section listed before it included.
+    void hostileSurveyRow_data() {
+        QTest::addColumn<QStringList>("rows"); // value lists of (nf, tbdw, jgdm, lxsyh, lxsnh,
+                                               // lxsnhsjys, gcrysl, njftrje, lxdh, ifhs)
+        QTest::addColumn<QString>("detail");
+        const auto row = [](const char* name, const QStringList& rows, const QString& detail) {
+            QTest::newRow(name) << rows << detail;
+        };
+        const QString badCount = QStringLiteral("有误：您数量填写有误，请重新填写");
+        row("infinite, negative, fractional; a row without year and unit",
+            {"'2006', '甲局', '1', 9e999, -5, 0, 2.5, 1e300, '', false",
+             "'abcd', '', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("综合统计数据（年份“2006”，填报单位“甲局”）的连续式观测断面沿海个数") +
+                badCount);
+        row("year abcd", {"'abcd', '乙局', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的年份有误：年份填写有错，请重新填写"));
+        row("no unit", {"'2006', '  ', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的填报单位有误：填报单位不可为空"));
+        row("negative inland count", {"'2006', '甲局', '', 1, -5, 0, 1, 1, '', false"},
+            QStringLiteral("的连续式观测断面内河个数") + badCount);
+        row("fractional workload", {"'2006', '甲局', '', 1, 1, 0, 2.5, 1, '', false"},
+            QStringLiteral("的观测人员工作量") + badCount);
+        row("infinite funds", {"'2006', '甲局', '', 1, 1, 0, 1, 9e999, '', false"},
+            QStringLiteral("的年经费投入金额") + badCount);
+        row("negative funds", {"'2006', '甲局', '', 1, 1, 0, 1, -0.5, '', false"},
+            QStringLiteral("的年经费投入金额") + badCount);
+        row("grade IV above its whole", {"'2006', '甲局', '', 1, 5, 6, 1, 1, '', false"},
+            QStringLiteral("的连续式观测断面内河四级以上个数") + badCount);
+        row("compared count past 32 bits",
+            {"'2006', '甲局', '', 1, 3000000000, 0, 1, 1, '', false"},
+            QStringLiteral("的连续式观测断面内河个数") + badCount);
+        row("maritime row without code", {"'2006', '甲局', null, 1, 1, 0, 1, 1, '', true"},
+            QStringLiteral("的机构代码有误：机构代码不可为空"));
+        row("unit of 51 Chinese",
+            {"'2006', '" + QString(51, QChar(u'航')) + "', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的填报单位有误：填报单位填写过长"));
+        row("telephone with letters", {"'2006', '甲局', '', 1, 1, 0, 1, 1, '027-abc', false"},
+            QStringLiteral("的联系电话有误：联系电话填写有误，请重新填写"));
+        row("count as text", {"'2006', '甲局', '', 'many', 1, 0, 1, 1, '', false"},
+            QStringLiteral("的连续式观测断面沿海个数") + badCount);
+        row("a good row, then a bad one",
+            {"'2005', '丙局', '', 1, 1, 0, 1, 1, '', false",
+             "'2006', '甲局', '', 1, 1, 0, -1, 1, '', false"},
+            QStringLiteral("的观测人员工作量") + badCount);
+    }
+
+    void hostileSurveyRow() {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, detail);
+        testing::PromptScope prompt;
+        Station office;
+        office.addSurveyRow("2006", "甲局", 3, true);
+        const auto before = office.snapshot();
+        QStringList alteration = kUntypedSurvey;
+        for (const QString& values : rows)
+            alteration << QStringLiteral("insert into jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, "
+                                         "lxsnhsjys, gcrysl, njftrje, lxdh, ifhs, jxsyh, jxsnh, "
+                                         "jxsnhsjys, gcjlsbsl) values (%1, 0, 0, 0, 1)")
+                              .arg(values);
+        const QString archive = raw({{"QvTemp/" + kA + ".mdb", m_section},
+                                     {"QvTemp/zhtj.mdb", altered(m_summary, alteration)},
+                                     {"QvTemp/SetUp.ini", manifest({kA, "zhtj"}, "2")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Faulty);
+        QCOMPARE(prompt->texts().size(), 1);
+        QVERIFY2(prompt->last().startsWith(QStringLiteral("收到的数据文件“zhtj.mdb”不能使用：")),
+                 qPrintable(prompt->last()));
+        QVERIFY2(prompt->last().contains(detail), qPrintable(prompt->last()));
+        QCOMPARE(office.snapshot(), before);
+    }
+
+    // Received rows that the survey window would store: a row without a kind is a local
+    // administration's, a count held as text or as a whole real is stored as its number, texts
+    // are stored trimmed.
+    void receivedSurveyRowsStoredAsTyped() {
+        testing::PromptScope prompt;
+        Station office;
+        const QByteArray summary = altered(
+            m_summary,
+            kUntypedSurvey + QStringList{"insert into jtzhtj values (2006, ' 甲局 ', null, '12', "
+                                         "5.0, 5, 0, 2147483647, 2147483647, 99999999999, 2, "
+                                         "'0.25', ' 张三 ', null, '', '027-1', null, true)"});
+        const QString archive =
+            raw({{"QvTemp/zhtj.mdb", summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(office.rows("zhtj.mdb",
+                             "select nf, tbdw, quote(jgdm), quote(lxsyh), lxsnh, jxsnh, gcrysl, "
+                             "njftrje, dwfzr, quote(tjfzr), ifhs, ifYS from jtzhtj"),
+                 QStringList{"2006|甲局|''|12.0|5|2147483647|99999999999|0.25|张三|''|0|0"});
     }
 
     void anApostropheInASectionName() {

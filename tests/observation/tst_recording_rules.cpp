@@ -183,6 +183,19 @@ void TstRecordingRules::validation_data() {
         "填报电话有问题，请重新检查");
     row(
         "telephone 6 bytes", [](SetupForm& f) { f.telephone = "123456"; }, ok, "");
+    // Pasted past the key filter: refused as the survey window and the header editor do.
+    row(
+        "telephone pasted letters", [](SetupForm& f) { f.telephone = "ab 12345 6x"; },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row(
+        "telephone inner blank", [](SetupForm& f) { f.telephone = "027 8288888"; },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row(
+        "telephone full-width digits", [](SetupForm& f) { f.telephone = "０２７８２８８"; },
+        F(SetupField::Telephone), "填报电话有问题，请重新检查");
+    row(
+        "telephone digits and dashes, blanks around",
+        [](SetupForm& f) { f.telephone = " 027-8288-88 "; }, ok, "");
     row(
         "no type", [](SetupForm& f) { f.typeIndex = -1; }, F(SetupField::Type), "观测类型不能为空");
     row(

@@ -46,6 +46,7 @@ private slots:
     void taskEnds();
     void keepTimeOnlyForTheCurrentSlot();
     void firstFailingFieldGetsTheFocus();
+    void pastedTelephoneIsRefused();
     void lastUsedSectionPreselected();
     void unreadableLastUsedSection();
     void registeredSectionWithoutFile();
@@ -200,6 +201,21 @@ void TstSetup::firstFailingFieldGetsTheFocus() {
     setup.bbtnSaveClick();
     QCOMPARE(r.prompt->texts(), QStringList{"观测人名称过长"});
     QCOMPARE(setup.focusWidget(), setup.edtLrr);
+    QCOMPARE(setup.result(), 0);
+    QVERIFY(!QFile::exists(r.file(QStringLiteral("长江一号"))));
+    QVERIFY(observation::registryRows(r.main.AdoConnDatadll).isEmpty());
+}
+
+// The key filter keeps letters out of 联系电话, but a paste passes it; the save refuses it.
+void TstSetup::pastedTelephoneIsRefused() {
+    Recording r;
+    TFrmSetup setup(&r.main);
+    setup.FormShow();
+    Recording::fill(setup, {});
+    setup.edtLxdh->setText(QStringLiteral("ab 12345 6x"));
+    setup.bbtnSaveClick();
+    QCOMPARE(r.prompt->texts(), QStringList{"填报电话有问题，请重新检查"});
+    QCOMPARE(setup.focusWidget(), setup.edtLxdh);
     QCOMPARE(setup.result(), 0);
     QVERIFY(!QFile::exists(r.file(QStringLiteral("长江一号"))));
     QVERIFY(observation::registryRows(r.main.AdoConnDatadll).isEmpty());

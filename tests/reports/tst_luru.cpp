@@ -104,6 +104,8 @@ private slots:
     void enterInTheGridShowsTheRowAndSavesNothing();
     void deleteAsksAndFollowsTheFirstRow();
     void deletingTheLastRowEmptiesTheFields();
+    void clickOnAnEmptyGridEmptiesTheFields();
+    void rowWithoutKindIsTheLocalAdministrations();
     void missingSummaryDatabaseIsReportedAndNeverCreated();
     void menuOpensTheWindowWithItsTag();
 };
@@ -206,6 +208,13 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
     QTest::newRow("400 nines on the coast")
         << 1 << int(F::lxsyh) << QString(400, u'9') << "您数量填写有误，请重新填写"
         << "edtlxsyh";
+    // Compared with its part as 32-bit integers: past that it cannot be compared.
+    QTest::newRow("inland count past 32 bits") << 1 << int(F::lxsnh) << "2147483648"
+                                               << "您数量填写有误，请重新填写"
+                                               << "edtlxsnh";
+    QTest::newRow("intermittent inland count past 32 bits") << 2 << int(F::jxsnh) << "99999999999"
+                                                            << "您数量填写有误，请重新填写"
+                                                            << "edtjxsnh";
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
         << "edttbdw";
@@ -351,6 +360,42 @@ void TestLuru::deletingTheLastRowEmptiesTheFields() {
     f.prompt->messages.clear();
     f.w().bbtnDelete->click();
     QCOMPARE(f.prompt->messages.size(), 0);
+}
+
+void TestLuru::clickOnAnEmptyGridEmptiesTheFields() {
+    Fixture f(1);
+    f.fill(kGood);
+    QCOMPARE(f.w().dbgjtzhtj->rowCount(), 0);
+    QTest::mouseClick(f.w().dbgjtzhtj->viewport(), Qt::LeftButton, {},
+                      f.w().dbgjtzhtj->viewport()->rect().center());
+    for (int i = 0; i < reports::kSurveyFieldCount; ++i)
+        QCOMPARE(f.w().fieldText(SurveyField(i)), QString());
+    QCOMPARE(f.w().edtnf->count(), 12);
+    QCOMPARE(f.prompt->messages.size(), 0);
+}
+
+// A row without a kind (as a file from elsewhere may hold it) is printed among the local
+// administrations; their window lists it, so it can be changed and deleted there.
+void TestLuru::rowWithoutKindIsTheLocalAdministrations() {
+    const QStringList rows = {insert("2006", "N", false, 3),
+                              "update jtzhtj set ifhs = null where tbdw = 'N'"};
+    {
+        Fixture maritime(2, rows);
+        QCOMPARE(maritime.w().dbgjtzhtj->rowCount(), 0);
+    }
+    Fixture f(1, rows);
+    QCOMPARE(f.gridColumn(1), QStringList{"N"});
+    f.click(0);
+    QCOMPARE(f.w().edtlxsyh->text(), QStringLiteral("3"));
+    f.w().edtlxsyh->setText(QStringLiteral("8"));
+    f.w().bbtnSave->click();
+    QCOMPARE(f.prompt->texts(), QStringList());
+    QCOMPARE(f.stored(), QStringList{"2006 N 8  1"});
+    QCOMPARE(f.gridColumn(3), QStringList{"8"});
+    f.prompt->answers.enqueue(true);
+    f.w().bbtnDelete->click();
+    QCOMPARE(f.prompt->texts(), QStringList{"您确定要删除您填写的2006年的数据吗？"});
+    QCOMPARE(f.stored(), QStringList());
 }
 
 void TestLuru::missingSummaryDatabaseIsReportedAndNeverCreated() {

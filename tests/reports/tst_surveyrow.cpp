@@ -90,11 +90,20 @@ void TestSurveyRow::checks_data() {
         << "";
     QTest::newRow("intermittent part above whole")
         << 1 << QStringList{"jxsnh", "4", "jxsnhsjys", "5"} << badCount << "jxsnhsjys";
-    QTest::newRow("counts past 32 bits compared")
-        << 1 << QStringList{"jxsnh", "99999999999", "jxsnhsjys", "100000000000"} << badCount
-        << "jxsnhsjys";
-    QTest::newRow("counts past 32 bits pass")
-        << 1 << QStringList{"jxsnh", "99999999999", "jxsnhsjys", "3000000000"} << ""
+    // The part and its whole are compared as 32-bit integers: a larger one cannot be compared.
+    QTest::newRow("compared counts at the 32-bit limit")
+        << 1 << QStringList{"jxsnh", "2147483647", "jxsnhsjys", "0002147483647"} << ""
+        << "";
+    QTest::newRow("whole past 32 bits")
+        << 1 << QStringList{"jxsnh", "2147483648", "jxsnhsjys", "4"} << badCount << "jxsnh";
+    QTest::newRow("part past 32 bits")
+        << 1 << QStringList{"lxsnh", "5", "lxsnhsjys", "3000000000"} << badCount << "lxsnhsjys";
+    QTest::newRow("both past 32 bits, whole named first")
+        << 1 << QStringList{"lxsnh", "99999999999", "lxsnhsjys", "3000000000"} << badCount
+        << "lxsnh";
+    QTest::newRow("counts compared with nothing past 32 bits pass")
+        << 1 << QStringList{"lxsyh", "99999999999", "jxsyh", "3000000000", "gcrysl", "99999999999"}
+        << ""
         << "";
     // Counts the stored double keeps exactly: 15 significant digits, finite, not vanishing.
     QTest::newRow("count of 16 digits")

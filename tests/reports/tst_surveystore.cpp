@@ -49,6 +49,7 @@ private slots:
     void keyOfTheOtherKindChangesNothing();
     void deleteRemovesOnlyThatRow();
     void yearReadKeepsBothKindsAndMissingValues();
+    void rowWithoutKindIsLocal();
 };
 
 void TestSurveyStore::insertsAndReadsBackAwkwardUnits_data() {
@@ -152,6 +153,22 @@ void TestSurveyStore::yearReadKeepsBothKindsAndMissingValues() {
     QVERIFY(rows[1][SurveyField::lxsnh].isNull());
     QVERIFY(rows[1][SurveyField::jgdm].isNull());
     QCOMPARE(rows[1].text(SurveyField::lxsnh), QString());
+}
+
+// A row whose kind is missing is read as a local administration's everywhere: by the kind's
+// read, by the year's read and by the save's test for an existing row.
+void TestSurveyStore::rowWithoutKindIsLocal() {
+    Fixture f;
+    reports::saveSurveyRow(f.zhtj, row(SurveyKind::Local, "2007", "N", 1));
+    f.zhtj.exec(QStringLiteral("update jtzhtj set ifhs = null"));
+    QCOMPARE(units(reports::readSurveyRows(f.zhtj, SurveyKind::Local)), QStringList{"2007 N"});
+    QVERIFY(reports::readSurveyRows(f.zhtj, SurveyKind::Maritime).isEmpty());
+    QVERIFY(!reports::readSurveyYear(f.zhtj, "2007")[0].ifhs);
+    QCOMPARE(reports::saveSurveyRow(f.zhtj, row(SurveyKind::Local, "2007", "N", 5)),
+             reports::SurveySave::Updated);
+    QCOMPARE(reports::readSurveyRows(f.zhtj, SurveyKind::Local)[0][SurveyField::lxsyh],
+             QVariant(5.0));
+    QCOMPARE(f.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSurveyStore)
