@@ -22,13 +22,13 @@ std::string Verdict::lastLine() const {
     for (const auto& [name, met] : m_targets)
         if (!met)
             missed += (missed.empty() ? "" : ", ") + name;
-    const std::string count = std::to_string(m_targets.size());
-    if (missed.empty())
-        return "verdict: met (all " + count + " targets)";
     const auto metCount =
         std::count_if(m_targets.begin(), m_targets.end(), [](const auto& t) { return t.second; });
-    return "verdict: not met (" + std::to_string(metCount) + " of " + count +
-           " targets met; not met: " + missed + ")";
+    const std::string tally = std::to_string(metCount) + " of " + std::to_string(m_targets.size()) +
+                              (m_targets.size() == 1 ? " target met" : " targets met");
+    if (missed.empty())
+        return "verdict: met (" + tally + ")";
+    return "verdict: not met (" + tally + "; not met: " + missed + ")";
 }
 
 int Verdict::status() const {

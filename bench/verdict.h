@@ -13,7 +13,7 @@ public:
     // Records a target; gives "met" or "not met" for the line that measures it.
     const char* target(const std::string& name, bool met);
 
-    // "verdict: met (all 4 targets)", or "verdict: not met (3 of 4 targets met; not met:
+    // "verdict: met (4 of 4 targets met)", or "verdict: not met (3 of 4 targets met; not met:
     // <name>, ...)"; a benchmark without targets has met them all.
     std::string lastLine() const;
     // 0 when every target was met, else 1.

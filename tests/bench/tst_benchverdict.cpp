@@ -18,13 +18,17 @@ void TestBenchVerdict::coversEveryTarget_data() {
     QTest::addColumn<QString>("lastLine");
     QTest::addColumn<int>("status");
     QTest::newRow("all met") << Targets{{"grid", true}, {"export", true}}
-                             << "verdict: met (all 2 targets)" << 0;
+                             << "verdict: met (2 of 2 targets met)" << 0;
+    QTest::newRow("one met") << Targets{{"survey", true}} << "verdict: met (1 of 1 target met)"
+                             << 0;
+    QTest::newRow("one missed") << Targets{{"survey", false}}
+                                << "verdict: not met (0 of 1 target met; not met: survey)" << 1;
     QTest::newRow("the first missed, the last met")
         << Targets{{"grid under 150 ms", false}, {"export", true}, {"memory", true}}
         << "verdict: not met (2 of 3 targets met; not met: grid under 150 ms)" << 1;
     QTest::newRow("two missed") << Targets{{"a", false}, {"b", true}, {"c", false}}
                                 << "verdict: not met (1 of 3 targets met; not met: a, c)" << 1;
-    QTest::newRow("no target") << Targets{} << "verdict: met (all 0 targets)" << 0;
+    QTest::newRow("no target") << Targets{} << "verdict: met (0 of 0 targets met)" << 0;
 }
 
 void TestBenchVerdict::coversEveryTarget() {
