@@ -3,11 +3,12 @@
 // how often the progress is heard (the window repaints on it, so long gaps would freeze the
 // window). Peak memory is the whole process's. The desktop opener is replaced: nothing opens.
 // Targets: the grid shown in under 150 ms; grid and export together under 2.5 s, peak memory
-// under 150 MB, progress at least every 50 ms.
+// under 150 MB, progress at least every 50 ms. Last line: the verdict over all of them.
 #include "busysection.h"
 #include "observation/databrowser.h"
 #include "platform/database.h"
 #include "platform/desktop.h"
+#include "verdict.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     buildSection(db, dir.filePath(QStringLiteral("section.mdb")));
     std::printf("section of %d records built in %.2f s\n", kRecords, seconds(timer));
 
+    bench::Verdict verdict;
     const double peakBefore = bench::peakMegabytes();
     timer.restart();
     observation::RecordGrid grid;
@@ -75,7 +77,8 @@ int main(int argc, char** argv) {
     const double shown = seconds(timer);
     std::printf("record grid: %d rows shown in %.0f ms (target under 150 ms): %s; peak memory "
                 "%.0f MB before it, %.0f MB after\n",
-                grid.count(), shown * 1000, bench::verdict(shown < 0.150), peakBefore,
+                grid.count(), shown * 1000,
+                verdict.target("record grid shown in under 150 ms", shown < 0.150), peakBefore,
                 bench::peakMegabytes());
 
     QString saved;
@@ -97,17 +100,21 @@ int main(int argc, char** argv) {
     const double fill = seconds(timer);
     longestGap = std::max(longestGap, seconds(gap));
     if (!failure.isEmpty()) {
-        std::printf("export failed: %s\n", qPrintable(failure));
-        return 1;
+        std::printf("export failed: %s: %s\n", qPrintable(failure),
+                    verdict.target("export finished", false));
+        return verdict.finish();
     }
     const double peak = bench::peakMegabytes();
     std::printf("export: %.2f s; longest gap between progress calls %.1f ms over %lld calls\n",
                 fill, longestGap * 1000, calls);
     std::printf("workbook: %s, %.1f MB\n", qPrintable(saved), QFileInfo(saved).size() / 1e6);
     QFile::remove(saved);
-    const bool met = shown + fill < 2.5 && peak < 150 && longestGap < 0.050;
-    std::printf("target: grid and export of %d records under 2.5 s, peak memory under 150 MB, "
-                "progress at least every 50 ms; %.2f s, %.0f MB, %.1f ms: %s\n",
-                kRecords, shown + fill, peak, longestGap * 1000, bench::verdict(met));
-    return met ? 0 : 1;
+    std::printf("grid and export of %d records: %.2f s (target under 2.5 s): %s\n", kRecords,
+                shown + fill, verdict.target("grid and export under 2.5 s", shown + fill < 2.5));
+    std::printf("peak memory: %.0f MB (target under 150 MB): %s\n", peak,
+                verdict.target("peak memory under 150 MB", peak < 150));
+    std::printf("longest gap between progress calls: %.1f ms (target under 50 ms): %s\n",
+                longestGap * 1000,
+                verdict.target("progress at least every 50 ms", longestGap < 0.050));
+    return verdict.finish();
 }

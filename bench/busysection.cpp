@@ -89,8 +89,4 @@ double peakMegabytes() {
     return usage.ru_maxrss / 1024.0; // kilobytes on Linux
 }
 
-const char* verdict(bool met) {
-    return met ? "met" : "not met";
-}
-
 } // namespace bench

@@ -1,5 +1,5 @@
 // Shared by the benchmarks: the generator of a busy section database (a year of continuous
-// observation in one-day tasks), the peak memory and the verdict on a target.
+// observation in one-day tasks) and the peak memory.
 #pragma once
 
 #include <QString>
@@ -18,8 +18,5 @@ BusySection buildBusySection(const QString& templateFile, const QString& file, i
 
 // The largest resident size of the process so far.
 double peakMegabytes();
-
-// How a benchmark states whether its target was met.
-const char* verdict(bool met);
 
 } // namespace bench

@@ -1,12 +1,14 @@
 // Times the export and the import of a busy section month (about 90,000 records) against a
 // plain VACUUM INTO of the same section file. The section holds two months; May is exported
-// from the station and imported at an office that holds April only.
+// from the station and imported at an office that holds April only. Targets: the export within
+// 3 times the baseline, the import within 5 times. Last line: the verdict over both.
 #include "busysection.h"
 #include "exchange/monthexport.h"
 #include "exchange/monthimport.h"
 #include "exchange/workfolder.h"
 #include "platform/database.h"
 #include "platform/prompt.h"
+#include "verdict.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,15 +113,21 @@ int main(int argc, char** argv) {
     const exchange::ExportEnd exported =
         exchange::runExport(s, {{name}, false, QString::number(year), "05"}, archive);
     const double exportTime = seconds(timer);
-    std::printf("export of May: %.3f s (%.2f x baseline, target 3 x)%s\n", exportTime,
-                exportTime / baseline, exported == exchange::ExportEnd::Done ? "" : " FAILED");
+    bench::Verdict verdict;
+    const bool exportDone = exported == exchange::ExportEnd::Done;
+    std::printf(
+        "export of May: %.3f s (%.2f x baseline, target 3 x)%s: %s\n", exportTime,
+        exportTime / baseline, exportDone ? "" : " FAILED",
+        verdict.target("export within 3 x baseline", exportDone && exportTime <= 3 * baseline));
 
     exchange::ExchangeContext o = office.context();
     timer.restart();
     const exchange::ImportEnd imported = exchange::runImport(o, archive);
     const double importTime = seconds(timer);
-    std::printf("import of May: %.3f s (%.2f x baseline, target 5 x)%s\n", importTime,
-                importTime / baseline, imported == exchange::ImportEnd::Finished ? "" : " FAILED");
-    return exported == exchange::ExportEnd::Done && imported == exchange::ImportEnd::Finished ? 0
-                                                                                              : 1;
+    const bool importDone = imported == exchange::ImportEnd::Finished;
+    std::printf(
+        "import of May: %.3f s (%.2f x baseline, target 5 x)%s: %s\n", importTime,
+        importTime / baseline, importDone ? "" : " FAILED",
+        verdict.target("import within 5 x baseline", importDone && importTime <= 5 * baseline));
+    return verdict.finish();
 }

@@ -1,13 +1,14 @@
 // Save latency of the entry panel on a busy section: from the save (Enter on 保存) to the
 // committed records, the updated record grid and count, for a one-day and a month-long task,
 // one ship and nine at a time; and the peak memory with the month-long task's grid open.
-// Runs the real main window on the offscreen platform. Last line: the targets and whether
-// they are met.
+// Runs the real main window on the offscreen platform. Targets: a median save under 20 ms in
+// every case, peak memory under 120 MB. Last line: the verdict over all of them.
 #include "busysection.h"
 #include "observation/sectioninfo.h"
 #include "observation/windows/radiogroup.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/prompt.h"
+#include "verdict.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
     std::printf("observer list of the panel: %d names in %.1f ms\n", observers,
                 milliseconds(timer));
 
-    bool met = true;
+    bench::Verdict verdict;
     double monthPeak = 0;
     for (const Task& task : tasks) {
         const double opened = startTask(main, task);
@@ -154,18 +156,17 @@ int main(int argc, char** argv) {
                     main.dbgt_qvclgcb->model()->rowCount(), opened);
         for (int ships : {1, 9}) {
             const double ms = saveMedian(main, task, ships);
-            met = met && ms < targetMs;
-            std::printf("%s, %d ship%s a save: median %.2f ms from Enter to committed rows, "
-                        "grid and count\n",
-                        task.name, ships, ships == 1 ? "" : "s", ms);
+            const std::string name = std::string(task.name) + ", " + std::to_string(ships) +
+                                     (ships == 1 ? " ship" : " ships") + " a save";
+            std::printf("%s: median %.2f ms from Enter to committed rows, grid and count "
+                        "(target under %.0f ms): %s\n",
+                        name.c_str(), ms, targetMs, verdict.target(name, ms < targetMs));
         }
         if (task.days > 1)
             monthPeak = bench::peakMegabytes();
     }
-    met = met && monthPeak < targetMb;
-    std::printf("peak memory with the month-long grid open: %.1f MB\n", monthPeak);
-    std::printf("target: median save under %.0f ms for both task lengths, peak memory under %.0f "
-                "MB: %s\n",
-                targetMs, targetMb, met ? "met" : "NOT met");
-    return met ? 0 : 1;
+    std::printf("peak memory with the month-long grid open: %.1f MB (target under %.0f MB): %s\n",
+                monthPeak, targetMb,
+                verdict.target("peak memory with the month-long grid open", monthPeak < targetMb));
+    return verdict.finish();
 }

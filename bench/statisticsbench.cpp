@@ -4,11 +4,13 @@
 // calls it, in one run transaction, and beside that with a commit after every routine, where a
 // commit's flush to disk often outweighs the routine's reading. (a) is also run as the
 // statistics window runs it, through its run plan with pending events between steps, to show
-// what the plan adds to the engine. Each figure is the best of a few alternating rounds.
+// what the plan adds to the engine (target: at most 10 %). Each figure is the best of a few
+// alternating rounds. Last line: the verdict over the targets.
 #include "busysection.h"
 #include "platform/database.h"
 #include "statistics/runplan.h"
 #include "statistics/statisticsengine.h"
+#include "verdict.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -152,10 +154,13 @@ int main(int argc, char** argv) {
     std::printf("(a) 12 months x 24 slots TjOnSddmCX: engine %.3f s in one run (%.3f s with a "
                 "commit per routine), baseline %.3f s, ratio %.2f (%.2f)\n",
                 a[0], a[1], a[2], a[0] / a[2], a[1] / a[2]);
+    bench::Verdict verdict;
+    const double added = a[3] / a[0] - 1.0;
     std::printf("(a) through the run plan: %.3f s beside the engine's %.3f s, the plan adds "
-                "%.1f %% (target: at most 10 %%)\n",
-                a[3], a[0], (a[3] / a[0] - 1.0) * 100.0);
+                "%.1f %% (target: at most 10 %%): %s\n",
+                a[3], a[0], added * 100.0,
+                verdict.target("the run plan adds at most 10 %", added <= 0.10));
     std::printf("peak memory: %.1f MB\n", bench::peakMegabytes());
     std::printf("ratio (a): %.2f\n", a[0] / a[2]);
-    return 0;
+    return verdict.finish();
 }

@@ -5,7 +5,8 @@
 // outside the statistics routines. Target: under 1 s.
 // The statistics part is the time of each section's rebuild of the month's whole-day rows by
 // ship type and by length class (deletes and routines), timed inside the run. The longest gap
-// between two pending-event calls tells how responsive the dialog stays.
+// between two pending-event calls tells how responsive the dialog stays. Last line: the verdict
+// over both targets.
 #include "busysection.h"
 #include "observation/sectioninfo.h"
 #include "platform/database.h"
@@ -13,6 +14,7 @@
 #include "reports/reportoutput.h"
 #include "reports/summaryreport.h"
 #include "statistics/statisticsengine.h"
+#include "verdict.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,13 +164,14 @@ int main(int argc, char** argv) {
         std::printf("%d sections of %s with %d records each, prepared in %.1f s\n", sectionCount,
                     qPrintable(month), records.integer(0), seconds(timer.nsecsElapsed()));
     }
+    bench::Verdict verdict;
     const Timing busy = runSummary(folder);
     const double outside = double(busy.whole - busy.statistics) / double(busy.whole);
     printRows(busy);
     std::printf("outside the statistics routines: %.3f s, %.1f %% of the run (target < 20 %%): "
                 "%s\n",
                 seconds(busy.whole - busy.statistics), 100 * outside,
-                bench::verdict(outside < 0.20));
+                verdict.target("under 20 % outside the statistics routines", outside < 0.20));
     std::printf("longest gap between pending-event calls: %.1f ms (%lld calls)\n",
                 busy.longestGap / 1e6, busy.pumps);
 
@@ -182,6 +185,7 @@ int main(int argc, char** argv) {
     const double rows = seconds(quiet.whole - quiet.statistics);
     std::printf("target: the rows of %d sections written in under 1 s beyond their statistics; "
                 "%.3f s: %s\n",
-                quietSectionCount, rows, bench::verdict(rows < 1.0));
-    return outside < 0.20 && rows < 1.0 ? 0 : 1;
+                quietSectionCount, rows,
+                verdict.target("the quiet sections' rows under 1 s", rows < 1.0));
+    return verdict.finish();
 }

@@ -1,9 +1,10 @@
 // Times the survey tables 综合报表5—6 of one year with 3,000 survey rows, all on one sheet (the
 // other gets none): reading the rows, inserting the sheet's rows above its footer, writing the
-// cells and saving the workbook. Target: under 2 s in all.
+// cells and saving the workbook. Target: under 2 s in all. Last line: the verdict.
 #include "busysection.h"
 #include "platform/database.h"
 #include "reports/surveytables.h"
+#include "verdict.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
     const QString file = reports::writeSurveyTables(zhtj, kYear, folder, folder);
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("workbook: %s, %.1f MB\n", qPrintable(file), QFile(file).size() / 1e6);
-    const bool met = seconds < 2.0;
+    bench::Verdict verdict;
     std::printf("target: survey tables of %d rows of one year under 2 s; %.2f s: %s\n", kRows,
-                seconds, bench::verdict(met));
-    return met ? 0 : 1;
+                seconds, verdict.target("survey tables under 2 s", seconds < 2.0));
+    return verdict.finish();
 }

@@ -81,4 +81,14 @@ bool folderIsWritable(const QString& folder, int& errorNumber) {
     return true;
 }
 
+int folderInTheWay(const QString& path) {
+    return QFileInfo(path).isDir() ? EISDIR : 0;
+}
+
+QString temporaryFolder() {
+    const QString set = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(
+        QDir::current().absoluteFilePath(set.isEmpty() ? QStringLiteral("/tmp") : set));
+}
+
 } // namespace platform

@@ -17,4 +17,13 @@ QString fileFailureText(const QString& whatFailed, const QString& userPath, int 
 // Whether a file can be created in the folder; on false, errorNumber says why.
 bool folderIsWritable(const QString& folder, int& errorNumber);
 
+// EISDIR when a folder has the name of a file about to be saved, else 0. A folder is never
+// replaced, so the caller asks no replace question and tells this cause at once.
+int folderInTheWay(const QString& path);
+
+// The temporary folder as the user set it (TMPDIR, else /tmp), also when it does not exist:
+// QDir::tempPath() is empty then, and files would land in the working or the root folder.
+// Failures there name this folder.
+QString temporaryFolder();
+
 } // namespace platform

@@ -228,7 +228,7 @@ void Workbook::setCell(int row, const QString& column, const QVariant& value) {
 }
 
 void Workbook::setCell(int row, int column, const QVariant& value) {
-    if (row < 1 || row > 1048576 || column < 1 || column > 16384)
+    if (row < 1 || row > kLastRow || column < 1 || column > kLastColumn)
         throw SpreadsheetError(QStringLiteral("无效的单元格：第%1行第%2列").arg(row).arg(column));
     Sheet& s = d->current();
     switch (valueKind(value)) {
@@ -269,7 +269,7 @@ int Workbook::cellStyle(int row, int column) const {
 }
 
 void Workbook::setColumnWidth(double characters) {
-    d->current().setColumnWidth(1, 16384, characters);
+    d->current().setColumnWidth(1, kLastColumn, characters);
 }
 
 void Workbook::setColumnWidth(int firstColumn, int lastColumn, double characters) {

@@ -6,6 +6,11 @@
 
 namespace platform::xlsx {
 
+// The last row and column (XFD) of a worksheet: a cell past them makes a file that no
+// spreadsheet program opens.
+constexpr int kLastRow = 1048576;
+constexpr int kLastColumn = 16384;
+
 // "A" -> 1, "AB" -> 28; 0 when the text is no column letter.
 int columnNumber(QStringView letters);
 // 1 -> "A", 28 -> "AB".

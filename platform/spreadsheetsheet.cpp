@@ -99,9 +99,16 @@ void setAttr(pugi::xml_node n, const char* name, const QString& value) {
 QString xmlSafe(const QString& s) {
     QString out;
     out.reserve(s.size());
-    for (QChar c : s)
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
             out += c;
+            out += s[++i];
+        } else if (c == u'\t' || c == u'\n' || c == u'\r' ||
+                   (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE)) {
+            out += c;
+        }
+    }
     return out;
 }
 

@@ -23,7 +23,9 @@ struct StoredCell {
     int style = 0;   // the s attribute
 };
 
-// Characters that XML 1.0 cannot carry are left out of a cell's text.
+// Characters that XML 1.0 cannot carry are left out of a cell's text: control characters other
+// than tab and line breaks, U+FFFE, U+FFFF and a half of a surrogate pair standing alone. Both
+// the held and the streamed workbook store texts through this rule.
 QString xmlSafe(const QString& s);
 
 // How a written value is stored: a number, a text, or nothing (an invalid value).

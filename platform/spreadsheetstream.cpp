@@ -7,6 +7,7 @@
 #include "platform/spreadsheetreference.h"
 #include "platform/spreadsheetsheet.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -22,6 +23,13 @@ namespace {
 
 const QString kSheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 constexpr qsizetype kFlushAt = 1 << 18;
+
+// What failed with the temporary file, naming the folder the user set for such files.
+SpreadsheetError temporaryFailure(const QString& folder, const char* action, int cause) {
+    return SpreadsheetError(QStringLiteral("无法在临时文件夹“%1”中%2临时工作簿文件：%3")
+                                .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(action),
+                                     fileFailureCause(cause)));
+}
 
 // The text of an element as pugixml writes it.
 void appendEscaped(QByteArray& out, const QByteArray& text) {
@@ -76,6 +84,7 @@ void appendCell(QByteArray& out, const QByteArray& address, const QVariant& valu
 
 struct StreamedWorkbook::Impl {
     Workbook book = Workbook::createEmpty();
+    QString folder = temporaryFolder();
     QTemporaryFile rows;
     QByteArray pending;
     int nextRow = 1;
@@ -85,21 +94,29 @@ struct StreamedWorkbook::Impl {
 
     void flush() {
         if (!pending.isEmpty() && rows.write(pending) != pending.size())
-            throw SpreadsheetError(
-                QStringLiteral("无法写入临时工作簿文件：%1").arg(fileFailureCause(errno)));
+            throw temporaryFailure(folder, "写入", errno);
         pending.clear();
     }
 };
 
 StreamedWorkbook::StreamedWorkbook() : d(std::make_unique<Impl>()) {
+    // Checked first for an exact cause, and the file placed there explicitly: by itself
+    // QTemporaryFile falls back to the root folder when the temporary folder does not exist.
+    if (int cause = 0; !folderIsWritable(d->folder, cause))
+        throw temporaryFailure(d->folder, "建立", cause);
+    d->rows.setFileTemplate(QDir(d->folder).filePath(QStringLiteral("sevrinta.XXXXXX")));
     if (!d->rows.open())
-        throw SpreadsheetError(
-            QStringLiteral("无法建立临时工作簿文件：%1").arg(fileFailureCause(errno)));
+        throw temporaryFailure(d->folder, "建立", errno);
 }
 
 StreamedWorkbook::~StreamedWorkbook() = default;
 
 void StreamedWorkbook::appendRow(const QVariantList& values) {
+    if (d->nextRow > kLastRow)
+        throw SpreadsheetError(QStringLiteral("数据超过了工作表的最大行数（%1行）").arg(kLastRow));
+    if (values.size() > kLastColumn)
+        throw SpreadsheetError(
+            QStringLiteral("数据超过了工作表的最大列数（%1列）").arg(kLastColumn));
     const int row = d->nextRow++;
     if (values.isEmpty())
         return;
@@ -127,7 +144,7 @@ void StreamedWorkbook::saveAs(const QString& path, const std::function<void()>& 
     // What surrounds the rows, as the sheet of an empty workbook saves it.
     Sheet sheet(blankPackage().part(kSheetPart));
     if (!std::isnan(d->width))
-        sheet.setColumnWidth(1, 16384, d->width);
+        sheet.setColumnWidth(1, kLastColumn, d->width);
     const QByteArray whole = sheet.xml(sheetDimension(d->top, 1, d->bottom, d->right));
     const qsizetype split = whole.indexOf("<sheetData/>");
     const bool empty = d->top == 0;
@@ -138,7 +155,7 @@ void StreamedWorkbook::saveAs(const QString& path, const std::function<void()>& 
     const qint64 rowBytes = empty ? 0 : d->rows.size();
 
     if (!d->rows.seek(0))
-        throw SpreadsheetError(QStringLiteral("无法读取临时工作簿文件"));
+        throw temporaryFailure(d->folder, "读取", errno);
     qint64 done = 0;
     const qint64 size = head.size() + rowBytes + tail.size();
     d->book.saveStreamed(path, size, [&](char* buffer, qint64 capacity) -> qint64 {

@@ -12,12 +12,14 @@ namespace platform {
 
 class StreamedWorkbook {
 public:
-    // SpreadsheetError when no temporary file can be made.
+    // The rows wait in a file of the temporary folder (platform::temporaryFolder());
+    // SpreadsheetError naming that folder when no file can be made there.
     StreamedWorkbook();
     ~StreamedWorkbook();
 
     // The next row (row 1 first), its values from column 1 on, stored as Workbook::setCell
-    // stores them. A row without values stays empty.
+    // stores them. A row without values stays empty. A row past the sheet's last row, or
+    // values past its last column, raise SpreadsheetError.
     void appendRow(const QVariantList& values);
     // Width in characters of every column, as Workbook::setColumnWidth.
     void setColumnWidth(double characters);

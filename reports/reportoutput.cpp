@@ -1,6 +1,8 @@
 // The report workbooks of the report dialog: names, date checks and the replacing save.
 #include "reports/reportoutput.h"
 
+#include "platform/filefailure.h"
+
 namespace reports {
 
 QString templateName(MonthReport report) {
@@ -20,6 +22,10 @@ QString reportYear(const QString& text) {
 }
 
 void saveReplacing(platform::Workbook& book, const QString& path) {
+    // A folder is never replaced: the workbook layer would fail on it without a cause.
+    if (const int error = platform::folderInTheWay(path))
+        throw platform::SpreadsheetError(
+            platform::fileFailureText(QStringLiteral("无法保存工作簿"), path, error));
     // The workbook layer writes beside `path` and renames on success, so a failed save
     // leaves the old file and names `path`.
     book.saveAs(path);

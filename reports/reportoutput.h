@@ -21,8 +21,8 @@ QString reportYear(const QString& text);
 inline const QString kBadYearMessage = QStringLiteral("您填写的年份不对");
 inline const QString kIncompleteDateMessage = QStringLiteral("统计日期填写不完整");
 
-// Saves the workbook in the place of any file at `path`; on failure `path` is left as it was
-// and the error names it.
+// Saves the workbook in the place of any file at `path`, never of a folder; on failure `path`
+// is left as it was and the error names it.
 void saveReplacing(platform::Workbook& book, const QString& path);
 
 } // namespace reports

@@ -5,6 +5,7 @@
 #include "observation/windows/tfrmdata_grids.h"
 #include "observation/windows/tfrmmain.h"
 #include "platform/clock.h"
+#include "platform/filefailure.h"
 #include "platform/prompt.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
@@ -341,7 +342,7 @@ QString TFrmData::exportPath() const {
     const bool taskShown = m_records->isOpen() && m_currentTask >= 0;
     const observation::BrowserTask task =
         taskShown ? m_tasks->tasks()[m_currentTask] : observation::BrowserTask{};
-    return observation::browserExportPath(QDir::tempPath(),
+    return observation::browserExportPath(platform::temporaryFolder(),
                                           QFileInfo(FrmMain->ADOConn.file()).completeBaseName(),
                                           task.startDate, task.endDate);
 }

@@ -46,6 +46,11 @@ QString chooseReportOutput(const QString& name) {
         return {};
     }
     const QString output = folder + u'/' + name;
+    if (const int error = platform::folderInTheWay(output)) {
+        platform::prompt().information(
+            platform::fileFailureText(QStringLiteral("报表不能保存为"), output, error));
+        return {};
+    }
     if (QFileInfo::exists(output) &&
         !platform::prompt().question(
             QStringLiteral("文件“%1”已经存在，是否替换？").arg(QDir::toNativeSeparators(output))))

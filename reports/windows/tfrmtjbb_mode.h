@@ -34,8 +34,8 @@ std::unique_ptr<ReportMode> makeReportMode(int tag);
 
 // The save dialog proposing the report's fixed `name`; only the folder chosen counts. Returns
 // that folder + `name`, or an empty text when the user cancelled, the folder cannot take the
-// report (said before any run starts), or the user declined to replace an existing file of
-// that name.
+// report or a folder has its name (said before any run starts), or the user declined to
+// replace an existing file of that name.
 QString chooseReportOutput(const QString& name);
 // Hands a saved report to the desktop; says so when the desktop cannot open it.
 void openReport(const QString& path);

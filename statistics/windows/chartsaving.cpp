@@ -64,6 +64,10 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     return true;
 }
 
+void tellSaveFailed(const QString& path, const QString& cause) {
+    platform::prompt().information(QStringLiteral("图片文件“%1”保存失败：%2").arg(path, cause));
+}
+
 bool render(QWidget* chart, QPrinter& printer) {
     printer.setDocName(chart->objectName());
     printer.setPageOrientation(chart->width() >= chart->height() ? QPageLayout::Landscape
@@ -99,6 +103,11 @@ bool SaveChart(QWidget* chart, const QString& title) {
         return false;
     if (!path.endsWith(QStringLiteral(".BMP"), Qt::CaseInsensitive))
         path += QStringLiteral(".BMP");
+    // A folder is never replaced, so there is nothing to ask.
+    if (const int error = platform::folderInTheWay(path)) {
+        tellSaveFailed(path, platform::fileFailureCause(error));
+        return false;
+    }
     if (QFileInfo::exists(path) &&
         !prompt.question(QStringLiteral("文件“%1”已存在，是否替换？").arg(path)))
         return false;
@@ -106,7 +115,7 @@ bool SaveChart(QWidget* chart, const QString& title) {
     QString error;
     const QByteArray bytes = bitmapOf(chart, &error);
     if (bytes.isEmpty() || !writeFile(path, bytes, &error)) {
-        prompt.information(QStringLiteral("图片文件“%1”保存失败：%2").arg(path, error));
+        tellSaveFailed(path, error);
         return false;
     }
     return true;

@@ -14,8 +14,9 @@ QT_END_NAMESPACE
 namespace statistics {
 
 // Asks for a file name (suggesting `title`), appends ".BMP" unless the name ends with it, asks
-// before replacing an existing file, and writes the chart at its on-screen size. A write error
-// is shown with its own text and leaves any existing file as it was. True when written.
+// before replacing an existing file (a folder of that name is refused without a question), and
+// writes the chart at its on-screen size. A write error is shown with its own text and leaves
+// any existing file as it was. True when written.
 bool SaveChart(QWidget* chart, const QString& title);
 
 // The first line of a chart title, the name SaveChart suggests.

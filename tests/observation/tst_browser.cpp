@@ -11,6 +11,7 @@
 #include "tst_browser_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -101,6 +102,8 @@ private slots:
     void aFailedSaveSaysWhy();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt();
+    void exportNamesATemporaryFolderItCannotUse_data();
+    void exportNamesATemporaryFolderItCannotUse();
     void gridsShowTitlesAndDatesWhole_data();
     void gridsShowTitlesAndDatesWhole();
 };
@@ -479,6 +482,49 @@ void TestBrowser::exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt() {
     QFile plain(temporary.path() + QStringLiteral("/plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     QCOMPARE(QFileInfo(first).permissions(), plain.permissions());
+    QVERIFY(!w->pgb->isVisible());
+    QVERIFY(w->btnExport->isEnabled());
+}
+
+void TestBrowser::exportNamesATemporaryFolderItCannotUse_data() {
+    QTest::addColumn<bool>("plainFile"); // a file where the folder should be, else nothing
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no such folder") << false << QStringLiteral("文件或文件夹不存在");
+    QTest::newRow("a file in its place") << true << QStringLiteral("路径中有一项不是文件夹");
+}
+
+// The temporary folder the user set (TMPDIR) cannot take the workbook: the message names that
+// folder, and nothing is written anywhere else in its stead.
+void TestBrowser::exportNamesATemporaryFolderItCannotUse() {
+    QFETCH(bool, plainFile);
+    QFETCH(QString, cause);
+    Browser b;
+    testing::TemporaryFolderScope scope;
+    const QString folder = scope.path() + QStringLiteral("/临时");
+    if (plainFile) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    QList<QUrl> opened;
+    platform::setDesktopOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    auto w = b.open();
+    w->btnExport->click();
+    platform::setDesktopOpener({});
+    for (const QUrl& url : opened)
+        QFile::remove(url.toLocalFile());
+    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(
+        b.prompt->texts(),
+        QStringList{
+            observation::kExportCreateFailed +
+            QStringLiteral("无法在临时文件夹“%1”中建立临时工作簿文件：%2").arg(folder, cause)});
+    QCOMPARE(b.prompt->messages.first().icon, platform::PromptIcon::Information);
+    QCOMPARE(QDir(scope.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             plainFile ? QStringList{QStringLiteral("临时")} : QStringList());
     QVERIFY(!w->pgb->isVisible());
     QVERIFY(w->btnExport->isEnabled());
 }

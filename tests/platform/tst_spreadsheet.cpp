@@ -23,6 +23,7 @@ namespace {
 const QString kAnnex1 = QStringLiteral("附表1观测断面分时段日均标准船舶流量（按船种分）");
 const QString kSummary1 = QStringLiteral("综合1航道观测断面日均船舶流量（按船种分）");
 const QString kSummary2 = QStringLiteral("综合2干线航道观测断面日均船舶流量（按尺度分）");
+const QString kSheet1 = QStringLiteral("xl/worksheets/sheet1.xml");
 
 QByteArray digest(const QString& file) {
     QFile f(file);
@@ -61,13 +62,16 @@ private slots:
     void streamedEqualsHeld_data();
     void streamedEqualsHeld();
     void streamedReadsBack();
+    void everyTextGivesAValidSheet_data();
+    void everyTextGivesAValidSheet();
+    void sheetsEndAtTheLastRowAndColumn();
     void activateSheet();
     void errors_data();
     void errors();
 
 private:
     QString out(const QString& name) const { return m_dir.filePath(name); }
-    void saveChecked(Workbook& book, const QString& file) {
+    template <typename Book> void saveChecked(Book& book, const QString& file) {
         book.saveAs(file);
         const QString fault = testing::structuralFault(file);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -428,6 +432,91 @@ void TestSpreadsheet::streamedReadsBack() {
              10.7109375);
 }
 
+void TestSpreadsheet::everyTextGivesAValidSheet_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");     // what the saved cell holds
+    const QChar high(0xD840), low(0xDC00); // the halves of U+20000
+    QTest::newRow("U+FFFE") << QStringLiteral("甲\uFFFE乙") << QStringLiteral("甲乙");
+    QTest::newRow("U+FFFF") << QStringLiteral("\uFFFF甲\uFFFF") << QStringLiteral("甲");
+    QTest::newRow("control characters") << QStringLiteral("a\x01"
+                                                          "b\x1f")
+                                        << QStringLiteral("ab");
+    QTest::newRow("a first half alone")
+        << QStringLiteral("a") + high + u'b' << QStringLiteral("ab");
+    QTest::newRow("a second half alone") << QStringLiteral("a") + low << QStringLiteral("a");
+    QTest::newRow("halves in the wrong order") << QString(low) + high << QString();
+    QTest::newRow("pairs kept") << QString(high) + low + QStringLiteral("😀")
+                                << QString(high) + low + QStringLiteral("😀");
+    QTest::newRow("the last characters XML takes")
+        << QStringLiteral("\uFFFD\uFDD0\uE000") << QStringLiteral("\uFFFD\uFDD0\uE000");
+}
+
+// A text from a received file can hold any UTF-16: both writers leave out, by one rule, what
+// XML cannot carry, so that every spreadsheet program opens the file.
+void TestSpreadsheet::everyTextGivesAValidSheet() {
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    Workbook held = Workbook::createEmpty();
+    held.setCell(1, 1, text);
+    held.setCell(1, 2, QStringLiteral("后"));
+    saveChecked(held, out("held.xlsx"));
+    platform::StreamedWorkbook streamed;
+    streamed.appendRow({text, QStringLiteral("后")});
+    saveChecked(streamed, out("streamed.xlsx"));
+
+    for (const char* file : {"held.xlsx", "streamed.xlsx"}) {
+        Workbook again = Workbook::openTemplate(out(file));
+        QCOMPARE(again.cell(1, 1).toString(), kept);
+        QCOMPARE(again.cell(1, 2).toString(), QStringLiteral("后"));
+    }
+    QCOMPARE(platform::xlsx::Package::read(out("streamed.xlsx")).part(kSheet1),
+             platform::xlsx::Package::read(out("held.xlsx")).part(kSheet1));
+    const QJsonObject py = testing::readBack(out("streamed.xlsx"));
+    QCOMPARE(
+        cellOf(py, QStringLiteral("Sheet1"), QStringLiteral("B1"))[QStringLiteral("v")].toString(),
+        QStringLiteral("后"));
+}
+
+// A sheet ends at row 1,048,576 and column XFD: a cell past them makes a file no spreadsheet
+// program opens, so both writers refuse it. Empty rows cost the streamed writer nothing, which
+// reaches the last row quickly.
+void TestSpreadsheet::sheetsEndAtTheLastRowAndColumn() {
+    const int lastRow = 1048576;
+    const QString rowLimit = QStringLiteral("数据超过了工作表的最大行数（1048576行）");
+    platform::StreamedWorkbook streamed;
+    for (int row = 1; row < lastRow; ++row)
+        streamed.appendRow({});
+    streamed.appendRow({QStringLiteral("最后一行")});
+    for (const QVariantList& past : {QVariantList{1}, QVariantList{}}) {
+        try {
+            streamed.appendRow(past);
+            QFAIL("a row past the last one was taken");
+        } catch (const SpreadsheetError& e) {
+            QCOMPARE(e.text(), rowLimit);
+        }
+    }
+    saveChecked(streamed, out("last.xlsx"));
+    Workbook again = Workbook::openTemplate(out("last.xlsx"));
+    QCOMPARE(again.dimension(), QStringLiteral("A1048576"));
+    QCOMPARE(again.cell(lastRow, 1).toString(), QStringLiteral("最后一行"));
+
+    platform::StreamedWorkbook wide;
+    try {
+        wide.appendRow(QVariantList(16385, 1));
+        QFAIL("a cell past column XFD was taken");
+    } catch (const SpreadsheetError& e) {
+        QCOMPARE(e.text(), QStringLiteral("数据超过了工作表的最大列数（16384列）"));
+    }
+    wide.appendRow(QVariantList(16384, 1));
+    saveChecked(wide, out("wide.xlsx"));
+    QCOMPARE(Workbook::openTemplate(out("wide.xlsx")).dimension(), QStringLiteral("A1:XFD1"));
+
+    // The workbook held in memory ends at the same row.
+    Workbook held = Workbook::createEmpty();
+    held.setCell(lastRow, 1, 1);
+    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, held.setCell(lastRow + 1, 1, 1));
+}
+
 void TestSpreadsheet::activateSheet() {
     Workbook book = Workbook::openTemplate(testing::shippedFile(QStringLiteral("PrintHZ.xlsx")));
     book.selectSheet(kSummary2);
@@ -451,12 +540,14 @@ void TestSpreadsheet::errors_data() {
         << 5 << QStringLiteral("工作簿中没有宏“_xlnm.Print_Area”");
     QTest::newRow("not a workbook") << 6 << QStringLiteral("无法打开工作簿文件");
     QTest::newRow("a file for the temporary folder")
-        << 7 << QStringLiteral("无法建立临时工作簿文件：路径中有一项不是文件夹");
+        << 7 << QStringLiteral("无法在临时文件夹“%1”中建立临时工作簿文件：路径中有一项不是文件夹");
 }
 
 void TestSpreadsheet::errors() {
     QFETCH(int, action);
     QFETCH(QString, message);
+    if (action == 7)
+        message = message.arg(out("junk.xlsx")); // the folder the user set is named
     try {
         if (action == 0 || action == 6 || action == 7) {
             QFile junk(out("junk.xlsx"));

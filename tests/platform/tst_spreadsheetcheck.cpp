@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <pugixml.hpp>
 
 using namespace platform::xlsx;
@@ -15,7 +16,23 @@ namespace testing {
 
 namespace {
 
+// pugixml reads characters that XML forbids (U+FFFE, U+FFFF) without a word; spreadsheet
+// programs refuse the whole file for them.
+QString xmlFault(const QByteArray& bytes) {
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return {};
+    return QStringLiteral("not well-formed at line %1, column %2: %3")
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber())
+        .arg(reader.errorString());
+}
+
 QString sheetFault(const QByteArray& bytes) {
+    if (const QString fault = xmlFault(bytes); !fault.isEmpty())
+        return fault;
     pugi::xml_document doc;
     if (!doc.load_buffer(bytes.constData(), bytes.size()))
         return QStringLiteral("not XML");

@@ -7,8 +7,9 @@
 
 namespace testing {
 
-// Empty when every sheet of the file is well formed: rows ascending, cells ascending within
-// their row and in it, the dimension the range of the stored cells, the merge count right.
+// Empty when every sheet of the file is well formed: XML that a strict reader takes, rows
+// ascending, cells ascending within their row and in it, the dimension the range of the stored
+// cells, the merge count right.
 QString structuralFault(const QString& file);
 
 // The workbook as openpyxl reads it (see spreadsheet/readback.py); an empty object and a

@@ -9,6 +9,7 @@
 #include "reportdialogprobe.h"
 #include "reportfixture.h"
 #include "reports/annexreport.h"
+#include "reports/reportoutput.h"
 #include "reports/summaryreport.h"
 #include "reports/windows/tfrmprintinfo.h"
 #include "reports/windows/tfrmtjbb.h"
@@ -97,6 +98,9 @@ private slots:
     void openerByMode();
     void desktopThatCannotOpenTheReportIsToldWhereItIs_data();
     void desktopThatCannotOpenTheReportIsToldWhereItIs();
+    void folderOfTheReportsNameIsToldWithoutAQuestion_data();
+    void folderOfTheReportsNameIsToldWithoutAQuestion();
+    void saveNeverReplacesAFolder();
 };
 
 void TestReportDialog::summaryModeShows() {
@@ -536,6 +540,46 @@ void TestReportDialog::desktopThatCannotOpenTheReportIsToldWhereItIs() {
     QCOMPARE(f.prompt->messages.last().icon, platform::PromptIcon::Information);
     QCOMPARE(f.newFiles(), QStringList{output});
     QVERIFY(!f.dialog->running());
+}
+
+void TestReportDialog::folderOfTheReportsNameIsToldWithoutAQuestion_data() {
+    desktopThatCannotOpenTheReportIsToldWhereItIs_data();
+}
+
+// A folder stands where the report would go. A folder is never replaced, so there is nothing
+// to ask: the user hears what is in the way before any run starts, and the folder stays.
+void TestReportDialog::folderOfTheReportsNameIsToldWithoutAQuestion() {
+    QFETCH(int, tag);
+    QFETCH(QString, output);
+    Fixture f(true, tag);
+    const QString path = f.folder.file(output);
+    QVERIFY(QDir().mkdir(path));
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral("报表不能保存为“%1”：同名的文件夹已存在").arg(path)});
+    QCOMPARE(f.prompt->messages.last().kind, testing::PromptMessage::Information);
+    QCOMPARE(f.prompt->messages.last().icon, platform::PromptIcon::Information);
+    QVERIFY(f.progress.isEmpty());
+    QVERIFY(!f.dialog->running());
+    QVERIFY(f.opened.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+// The writer itself refuses a folder in the way (one may appear after the question), with the
+// cause, and leaves it as it was.
+void TestReportDialog::saveNeverReplacesAFolder() {
+    testing::ReportFolder folder;
+    const QString path = folder.file(kOutput);
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/内容")));
+    platform::Workbook book = platform::Workbook::createEmpty();
+    try {
+        reports::saveReplacing(book, path);
+        QFAIL("saved over a folder");
+    } catch (const platform::SpreadsheetError& e) {
+        QCOMPARE(e.text(), QStringLiteral("无法保存工作簿“%1”：同名的文件夹已存在").arg(path));
+    }
+    QVERIFY(QFileInfo(path + QStringLiteral("/内容")).isDir());
 }
 
 QTEST_MAIN(TestReportDialog)

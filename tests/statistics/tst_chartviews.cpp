@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QSet>
@@ -89,6 +90,7 @@ private slots:
     void save_data();
     void save();
     void saveWriteErrorShowsItsCause();
+    void saveOverAFolderAsksNothing();
     void print_data();
     void print();
 };
@@ -260,6 +262,23 @@ void TstChartViews::saveWriteErrorShowsItsCause() {
     QCOMPARE(message.text, QStringLiteral("图片文件“%1”保存失败：路径中有一项不是文件夹")
                                .arg(folder.file("file/chart.BMP")));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"file"});
+}
+
+// A folder of the bitmap's name is never replaced: no replace question, the cause at once.
+void TstChartViews::saveOverAFolderAsksNothing() {
+    testing::ProgramFolder folder(false);
+    SavePromptScope scope;
+    auto view = shownPie();
+    const QString path = folder.file(mayTitle + ".BMP");
+    QVERIFY(QDir().mkdir(path));
+    scope.prompt->fileAnswers.enqueue(folder.file(mayTitle));
+
+    QCOMPARE(statistics::SaveChart(view.get(), mayTitle), false);
+    QCOMPARE(int(scope.prompt->messages.size()), 2);
+    const testing::PromptMessage& message = scope.prompt->messages.last();
+    QCOMPARE(message.kind, testing::PromptMessage::Information);
+    QCOMPARE(message.text, QStringLiteral("图片文件“%1”保存失败：同名的文件夹已存在").arg(path));
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 void TstChartViews::print_data() {

@@ -55,6 +55,7 @@ private slots:
     void missingTables();
     void periodKeys_data();
     void periodKeys();
+    void malformedPeriodDeletesNothing_data();
     void malformedPeriodDeletesNothing();
     void prefixMatchesTakeWildcardsLiterally();
     void failedRunLeavesItsStoredResults_data();
@@ -367,20 +368,56 @@ void TstRunPlan::periodKeys() {
     QCOMPARE(statistics::validPeriodKey(key), valid);
 }
 
+void TstRunPlan::malformedPeriodDeletesNothing_data() {
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("taskDate"); // a task of the malformed period, if any
+    // A received task dated 20_4-05-06 puts "20_4" into the year list; its dates are refused
+    // further on as well.
+    QTest::newRow("a received task's year") << Mode::MonthsOfYear << "20_4"
+                                            << ""
+                                            << "20_4-05-06";
+    // A year cut short matches a whole decade, and no task of its own months stops the run:
+    // only the period check keeps the stored months of 2024.
+    QTest::newRow("a year cut short") << Mode::MonthsOfYear << "202"
+                                      << ""
+                                      << "";
+    QTest::newRow("a month without its zero") << Mode::Month << "2024"
+                                              << "5"
+                                              << "";
+}
+
+// A malformed period is refused before the run changes anything: the stored results stay, and
+// no row is written under the malformed key.
 void TstRunPlan::malformedPeriodDeletesNothing() {
-    // A received task dated 20_4-05-06 puts "20_4" into the year list.
+    QFETCH(Mode, mode);
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, taskDate);
     StatisticsSection s;
-    s.db.exec("insert into t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, tjDate) "
-              "values ('t_qvclgcb', '20_4-05-06', 1, '20_4-05-06', 24, 1)");
+    if (!taskDate.isEmpty())
+        s.db.exec("insert into t_gcdatetime (gctable, StartDate, StartTime, EndDate, EndTime, "
+                  "tjDate) values ('t_qvclgcb', :0, 1, :0, 24, 1)",
+                  {taskDate});
+    s.addTask("2024-05-06", 1);
+    s.addRecords("2024-05-06", 3, "上水", 11, 1, 2);
     for (int m = 1; m <= 12; ++m)
         s.db.exec("insert into tj_avgcx (YearMonth, sddm, cxdm, avgcx) values (:0, 0, 11, 5)",
                   {QStringLiteral("2024-%1").arg(m, 2, 10, QChar(u'0'))});
 
     const statistics::RunPlan p =
-        statistics::buildRunPlan(Kind::AvgCX, Mode::MonthsOfYear, "20_4", "", false, {});
-    QVERIFY(statistics::periodRefusal(p).contains("20_4"));
-    QVERIFY_THROWS_EXCEPTION(platform::DbError, statistics::executePlan(p, s.db, 1, 1));
+        statistics::buildRunPlan(Kind::AvgCX, mode, year, month, false, {});
+    QVERIFY(statistics::periodRefusal(p).contains(p.period));
+    bool refused = false;
+    try {
+        statistics::executePlan(p, s.db, 1, 1);
+    } catch (const platform::DbError&) {
+        refused = true;
+    }
     QCOMPARE(s.count("tj_avgcx", "YearMonth like '2024%'"), 12);
+    QCOMPARE(s.count("tj_avgcx"), 12);
+    QVERIFY(refused);
 
     const statistics::RunPlan fine =
         statistics::buildRunPlan(Kind::AvgCX, Mode::Month, "2024", "05", false, {});
