@@ -142,7 +142,8 @@ QString sectionNamesRefusal(const QStringList& sections) {
     // break the rule that the setup and the rename keep; the office would refuse its archive.
     for (const QString& name : sections)
         if (const QString fault = observation::sectionNameFault(name); !fault.isEmpty())
-            return QStringLiteral("断面“%1”的名称不能用于上报数据：%2\n请先在断面管理中更改该断面的名称")
+            return QStringLiteral(
+                       "断面“%1”的名称不能用于上报数据：%2\n请先在断面管理中更改该断面的名称")
                 .arg(name, fault);
     return {};
 }

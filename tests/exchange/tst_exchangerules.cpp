@@ -124,8 +124,9 @@ private slots:
             QCOMPARE(message, QString());
             return;
         }
-        QVERIFY2(message.startsWith(QStringLiteral("断面“%1”的名称不能用于上报数据：").arg(refused)),
-                 qPrintable(message));
+        QVERIFY2(
+            message.startsWith(QStringLiteral("断面“%1”的名称不能用于上报数据：").arg(refused)),
+            qPrintable(message));
     }
 
     void exportChecks() {

@@ -337,13 +337,16 @@ void TstRecordingRules::sectionNameRule_data() {
     // The exchange manifest is GBK: a name it cannot write would arrive as "?".
     QTest::newRow("CJK extension A")
         << QStringLiteral("\u48ba口断面")
-        << QStringLiteral("观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
+        << QStringLiteral(
+               "观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
     QTest::newRow("Hangul") << QStringLiteral("한강")
-                            << QStringLiteral("观测断面名称中的字符“한”（U+D55C）无法用GBK编码保存，"
-                                              "请改用其他字符");
+                            << QStringLiteral(
+                                   "观测断面名称中的字符“한”（U+D55C）无法用GBK编码保存，"
+                                   "请改用其他字符");
     QTest::newRow("zero-width space inside")
         << QStringLiteral("长\u200b江")
-        << QStringLiteral("观测断面名称中的字符“\u200b”（U+200B）无法用GBK编码保存，请改用其他字符");
+        << QStringLiteral(
+               "观测断面名称中的字符“\u200b”（U+200B）无法用GBK编码保存，请改用其他字符");
     QTest::newRow("beyond the basic plane")
         << QString::fromUcs4(U"江\U0001F6A2")
         << QStringLiteral("观测断面名称中的字符“\U0001F6A2”（U+1F6A2）无法用GBK编码保存，"

@@ -218,7 +218,8 @@ void TestSections::refusesNamesThatCannotNameASection_data() {
         << QStringLiteral("\u200b\u200b") << QStringLiteral("观测断面名称不能为空");
     QTest::newRow("a character GBK cannot write")
         << QStringLiteral("\u48ba口断面")
-        << QStringLiteral("观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
+        << QStringLiteral(
+               "观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
 }
 
 void TestSections::refusesNamesThatCannotNameASection() {

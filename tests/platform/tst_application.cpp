@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -149,8 +149,8 @@ void TstApplication::linesOfAMessageStandWhole_data() {
     QString line;
     for (int s = 5; s <= 8; ++s)
         line += QStringLiteral("2006-05-01， %1~%2； ")
-                     .arg(s - 1, 2, 10, QLatin1Char('0'))
-                     .arg(s, 2, 10, QLatin1Char('0'));
+                    .arg(s - 1, 2, 10, QLatin1Char('0'))
+                    .arg(s, 2, 10, QLatin1Char('0'));
     QTest::newRow("four slots a line, carriage returns")
         << QStringLiteral("甲断面：\r以 2006-05-01 起始日期开始的观测任务中存在以下数据为空的观测"
                           "时段：\r\r") +
