@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -221,6 +222,7 @@ private slots:
         station.addSection(kA);
         station.addTask(kA, QDate(2006, 5, 1), 3, 1, false);
         const auto previous = platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+        const auto restore = qScopeGuard([&] { platform::setPrompt(previous); });
         QStringList lines;
         QStringList cut;
         QRect boxRect;
@@ -247,7 +249,6 @@ private slots:
         QTemporaryDir out;
         const exchange::ExportEnd end =
             station.exportMonth({{kA}, false, "2006", "05"}, out.filePath("x.zip"));
-        platform::setPrompt(previous);
         QCOMPARE(end, exchange::ExportEnd::Stopped);
         // The section, the task's start, slots 3 and 4, four slots a line up to slot 24,
         // slots 1 and 2 of the next day, the question.
