@@ -3,6 +3,7 @@
 #include "exchange/emptyslots.h"
 #include "exchange/manifest.h"
 #include "observation/operationlog.h"
+#include "observation/sectionname.h"
 #include "observation/sectionregistry.h"
 #include "observation/taskwindow.h"
 #include "platform/clock.h"
@@ -25,13 +26,16 @@ std::function<void()>& surveyEntryDisconnect() {
     return hook;
 }
 
+// The tasks that start in the month (or, with `inMonth` false, in any other month). The month
+// text comes from the user: it is compared as it is, never made into a pattern.
 QList<TaskWindow> monthTasks(DbConnection& db, const QString& monthText, bool inMonth) {
     QList<TaskWindow> tasks;
     DbQuery q(db,
               QStringLiteral("select StartDate, StartTime, EndDate, EndTime from t_gcdatetime "
-                             "where StartDate %1 like :0 order by StartDate, StartTime")
-                  .arg(inMonth ? QString() : QStringLiteral("not")),
-              {monthText + u'%'});
+                             "where substr(StartDate, 1, length(:0)) %1 :0 "
+                             "order by StartDate, StartTime")
+                  .arg(inMonth ? QStringLiteral("=") : QStringLiteral("<>")),
+              {monthText});
     while (q.next())
         tasks.append({q.text(0), q.integer(1), q.text(2), q.integer(3)});
     return tasks;
@@ -122,10 +126,25 @@ QString checkExportChoice(ExportChoice& choice) {
         return kYearMessage;
     if (choice.month.size() == 1)
         choice.month.prepend(u'0');
-    if (choice.month < QStringLiteral("01") || choice.month > QStringLiteral("12"))
+    // A pasted text bypasses the box's digit filter: "1%" or "0a" must not pass the text
+    // comparison.
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    if (!twoDigits.match(choice.month).hasMatch() || choice.month < QStringLiteral("01") ||
+        choice.month > QStringLiteral("12"))
         return kMonthMessage;
     if (choice.sections.isEmpty() && !choice.summary)
         return kNothingChosenMessage;
+    return sectionNamesRefusal(choice.sections);
+}
+
+QString sectionNamesRefusal(const QStringList& sections) {
+    // The start-up scan registers section files as it finds them, so a registered name may
+    // break the rule that the setup and the rename keep; the office would refuse its archive.
+    for (const QString& name : sections)
+        if (const QString fault = observation::sectionNameFault(name); !fault.isEmpty())
+            return QStringLiteral(
+                       "断面“%1”的名称不能用于上报数据：%2\n请先在断面管理中更改该断面的名称")
+                .arg(name, fault);
     return {};
 }
 
@@ -155,6 +174,10 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
             beforeError();
         platform::prompt().error(text);
     };
+    if (const QString refusal = sectionNamesRefusal(choice.sections); !refusal.isEmpty()) {
+        report(refusal);
+        return ExportEnd::Failed;
+    }
     try {
         Manifest manifest;
         manifest.date = choice.monthText();

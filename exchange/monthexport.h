@@ -25,7 +25,13 @@ struct ExportChoice {
 };
 
 // The checks before the save dialog; the refusal message, or empty when the export may go on.
+// The month must be one or two digits from 1 to 12; every chosen section must keep to the
+// section name rule.
 QString checkExportChoice(ExportChoice& choice);
+
+// The refusal of the first chosen section whose name the manifest cannot carry (or the office
+// would refuse), naming it; empty when every name may travel.
+QString sectionNamesRefusal(const QStringList& sections);
 
 // The archive's suggested name: the reporting unit of the first chosen section followed by
 // year and month, or "综合统计数据" when only the summary database is chosen.

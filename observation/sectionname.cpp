@@ -2,6 +2,8 @@
 
 #include "platform/textencoding.h"
 
+#include <QList>
+
 #include <climits>
 
 namespace observation {
@@ -18,6 +20,15 @@ bool holdsControlCharacter(const QString& name) {
     return false;
 }
 
+// Blanks and characters that show nothing (zero-width space, byte-order mark): a name made of
+// them alone looks empty in every list.
+bool looksEmpty(const QString& name) {
+    for (const QChar c : name)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool isSummaryDatabaseName(const QString& name) {
@@ -25,7 +36,7 @@ bool isSummaryDatabaseName(const QString& name) {
 }
 
 QString sectionNameFault(const QString& name) {
-    if (name.trimmed().isEmpty())
+    if (looksEmpty(name))
         return QStringLiteral("观测断面名称不能为空");
     if (name != name.trimmed())
         return QStringLiteral("观测断面名称前后不能有空格");
@@ -45,6 +56,11 @@ QString sectionNameFault(const QString& name) {
         return kSummaryNameMessage;
     if ((name + kLongestSuffix).toUtf8().size() > NAME_MAX)
         return QStringLiteral("观测断面名称过长，无法用作数据文件名");
+    // The exchange manifest names sections in GBK; a character GBK lacks arrives as "?".
+    if (const QString c = platform::firstCharacterOutsideGbk(name); !c.isEmpty())
+        return QStringLiteral("观测断面名称中的字符“%1”（U+%2）无法用GBK编码保存，请改用其他字符")
+            .arg(c)
+            .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
     return {};
 }
 

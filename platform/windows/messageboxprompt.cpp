@@ -7,8 +7,13 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -40,9 +45,37 @@ int show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(minimumPromptWidth(box.font()), 0), grid->rowCount(), 0, 1,
                       grid->columnCount());
+    // A text laid out in lines (the export's empty slots, four a line) keeps its lines whole;
+    // Qt would wrap them at half the screen's width.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(
+            std::min(widestTextLine(text, label->font()), promptTextRoom(box.screen())));
     return box.exec();
 }
 } // namespace
+
+int widestTextLine(const QString& text, const QFont& font) {
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return 0;
+    // Laid out as the box's label lays out a plain text, with the fallback fonts of its
+    // characters: the metrics of the font alone come out a few pixels short.
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setPlainText(text);
+    return int(std::ceil(document.idealWidth())) + QFontMetrics(font).averageCharWidth();
+}
+
+int promptTextRoom(const QScreen* screen) {
+    if (!screen)
+        return 0;
+    // Qt never makes a message box wider than this: the whole of a screen up to 1024 pixels
+    // wide, else the screen less 480 pixels and at most 1000; the icon and margins take the
+    // rest.
+    const int screenWidth = screen->availableGeometry().width();
+    const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    return widest - 120;
+}
 
 int minimumPromptWidth(const QFont& font) {
     // Room for the caption plus the title bar's icon and its three buttons.

@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "scriptedprompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -72,6 +73,9 @@ private slots:
     void defaultArchiveName();
     void aStopAtAQuestionKeepsTheManifestSoFar_data();
     void aStopAtAQuestionKeepsTheManifestSoFar();
+    void aMonthIsMatchedExactly_data();
+    void aMonthIsMatchedExactly();
+    void aNameTheManifestCannotCarryIsNeverPacked();
 };
 
 void TestExchangeRoundTrip::theArchiveHoldsTheMonth() {
@@ -321,6 +325,65 @@ void TestExchangeRoundTrip::aStopAtAQuestionKeepsTheManifestSoFar() {
     QVERIFY(!ini.contains("2", "文件名"));
     QVERIFY(!ini.contains("all", "count"));
     QVERIFY(!ini.contains("all", "date"));
+}
+
+void TestExchangeRoundTrip::aMonthIsMatchedExactly_data() {
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QStringList>("starts"); // tasks in the month copy
+    QTest::newRow("October") << "10" << QStringList{"2024-10-07"};
+    QTest::newRow("percent sign") << "1%" << QStringList();
+    QTest::newRow("underscore") << "1_" << QStringList();
+}
+
+// The month's tasks are those whose start date begins with the month text itself: a text
+// that the check let through is never read as a pattern.
+void TestExchangeRoundTrip::aMonthIsMatchedExactly() {
+    QFETCH(QString, month);
+    QFETCH(QStringList, starts);
+    testing::PromptScope prompt;
+    Station station;
+    station.addSection(kA);
+    for (int m : {10, 11, 12})
+        station.addTask(kA, QDate(2024, m, 7), 1, 1);
+    if (starts.isEmpty())
+        prompt->answers.append(true); // the month holds no task: export anyway
+    QTemporaryDir out;
+    QCOMPARE(station.exportMonth({{kA}, false, "2024", month}, out.filePath("x.zip")),
+             ExportEnd::Done);
+    QCOMPARE(prompt->texts(),
+             starts.isEmpty() ? QStringList{exchange::noMonthDataQuestion(kA)} : QStringList());
+    QTemporaryDir unpacked;
+    platform::extractProtectedZip(out.filePath("x.zip"), testing::kExchangePassword,
+                                  unpacked.path());
+    platform::DbConnection copy(QStringLiteral("copy"));
+    copy.pointAt(unpacked.filePath(mdb(kA)));
+    QStringList copied;
+    platform::DbQuery tasks(copy, kTasks);
+    while (tasks.next())
+        copied << tasks.text(0);
+    QCOMPARE(copied, starts);
+}
+
+// A section registered under a name that GBK cannot write (as the start-up scan registers
+// files) would reach the office as "?": the export refuses before any log row or member.
+void TestExchangeRoundTrip::aNameTheManifestCannotCarryIsNeverPacked() {
+    testing::PromptScope prompt;
+    Station station;
+    const QString unwritable = QStringLiteral("\u48ba口断面");
+    station.addSection(kA);
+    station.addSection(unwritable);
+    station.addTask(kA, QDate(2006, 5, 1), 3, 1);
+    station.addTask(unwritable, QDate(2006, 5, 1), 3, 1);
+    const auto before = station.snapshot();
+    QTemporaryDir out;
+    QCOMPARE(station.exportMonth({{kA, unwritable}, true, "2006", "05"}, out.filePath("x.zip")),
+             ExportEnd::Failed);
+    QCOMPARE(prompt->messages.size(), 1);
+    QVERIFY2(prompt->last().contains(QStringLiteral("“%1”").arg(unwritable)),
+             qPrintable(prompt->last()));
+    QVERIFY(!QFileInfo::exists(out.filePath("x.zip")));
+    QCOMPARE(QDir(station.workFolder()).entryList(QDir::Files), QStringList());
+    QVERIFY(station.snapshot() == before); // no log row anywhere
 }
 
 QTEST_GUILESS_MAIN(TestExchangeRoundTrip)

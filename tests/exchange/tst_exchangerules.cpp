@@ -93,6 +93,40 @@ private slots:
                                     << "05" << true << exchange::kYearMessage << "05";
         QTest::newRow("nothing chosen") << "2006"
                                         << "05" << false << exchange::kNothingChosenMessage << "05";
+        // Only one or two digits: pasted text passed the comparison as text.
+        for (const char* month : {"1%", "0_", "0a", "1-", "1 ", " 1", "%", "_", "+1", "012"})
+            QTest::newRow(qPrintable(QStringLiteral("month \"%1\"").arg(month)))
+                << "2006" << month << true << exchange::kMonthMessage
+                << (QString::fromLatin1(month).size() == 1 ? "0" : "") + QString::fromLatin1(month);
+        QTest::newRow("month 1") << "2006"
+                                 << "1" << true << ""
+                                 << "01";
+        QTest::newRow("month 12") << "2006"
+                                  << "12" << true << ""
+                                  << "12";
+    }
+
+    void exportRefusesANameTheManifestCannotCarry_data() {
+        QTest::addColumn<QStringList>("sections");
+        QTest::addColumn<QString>("refused"); // empty when the export may go on
+        QTest::newRow("GBK names") << QStringList{"甲断面", "Wuhan 武汉"} << "";
+        QTest::newRow("CJK extension A") << QStringList{"甲断面", "\u48ba口断面"} << "\u48ba口断面";
+        QTest::newRow("Hangul first") << QStringList{"한강", "甲断面"} << "한강";
+        QTest::newRow("zero-width space") << QStringList{"\u200b"} << "\u200b";
+    }
+
+    void exportRefusesANameTheManifestCannotCarry() {
+        QFETCH(QStringList, sections);
+        QFETCH(QString, refused);
+        exchange::ExportChoice choice{sections, false, "2006", "05"};
+        const QString message = exchange::checkExportChoice(choice);
+        if (refused.isEmpty()) {
+            QCOMPARE(message, QString());
+            return;
+        }
+        QVERIFY2(
+            message.startsWith(QStringLiteral("断面“%1”的名称不能用于上报数据：").arg(refused)),
+            qPrintable(message));
     }
 
     void exportChecks() {

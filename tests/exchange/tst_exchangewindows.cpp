@@ -10,6 +10,7 @@
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "platform/inifile.h"
+#include "platform/windows/messageboxprompt.h"
 #include "scriptedprompt.h"
 
 #include <QCheckBox>
@@ -17,9 +18,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -151,6 +156,11 @@ private slots:
         QTest::newRow("save dialog cancelled")
             << "2006"
             << "5" << true << QStringList{"选择数据存储的目录"} << "05";
+        // Pasted text passes the box's key filter but not the check.
+        for (const char* month : {"1%", "0_", "0a", "1-", "%", "_"})
+            QTest::newRow(qPrintable(QStringLiteral("pasted month %1").arg(month)))
+                << "2006" << month << true << QStringList{exchange::kMonthMessage}
+                << (QString::fromLatin1(month).size() == 1 ? "0" : "") + QString::fromLatin1(month);
     }
 
     void refusals() {
@@ -174,6 +184,80 @@ private slots:
         QCOMPARE(send.result(), int(QDialog::Rejected));
         // The working folder is emptied before any check.
         QVERIFY(!stale.exists());
+    }
+
+    void aNameTheManifestCannotCarryIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CJK extension A") << QStringLiteral("\u48ba口断面");
+        QTest::newRow("Hangul") << QStringLiteral("한강");
+    }
+
+    // The start-up scan registers section files by their names as they are. A name that GBK
+    // cannot write is refused, naming the section, before anything is written or packed.
+    void aNameTheManifestCannotCarryIsRefused() {
+        QFETCH(QString, name);
+        Installation office(QStringList{kA, name});
+        TFrmSend send(office.main.get());
+        const auto before = office.station.snapshot();
+        for (QCheckBox* box : send.sectionBoxes)
+            box->setChecked(true);
+        send.ckbzhtj->setChecked(true);
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        QCOMPARE(office.prompt->messages.size(), 1); // no save dialog
+        const QString text = office.prompt->last();
+        QVERIFY2(text.startsWith(QStringLiteral("断面“%1”的名称不能用于上报数据：").arg(name)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("GBK")), qPrintable(text));
+        QCOMPARE(send.result(), int(QDialog::Rejected));
+        QVERIFY(send.Label4->isHidden());
+        QCOMPARE(QDir(office.station.workFolder()).entryList(QDir::Files), QStringList());
+        QVERIFY(office.station.snapshot() == before); // no log row anywhere
+    }
+
+    // The empty-slot question of a task without records: a day's slots stand four a line, and
+    // the message box shows every line whole, on the screen.
+    void theEmptySlotQuestionShowsItsLinesWhole() {
+        testing::FixedClock clock(QDateTime(QDate(2006, 6, 2), QTime(9, 0)));
+        testing::Station station;
+        station.addSection(kA);
+        station.addTask(kA, QDate(2006, 5, 1), 3, 1, false);
+        const auto previous = platform::setPrompt(std::make_shared<platform::MessageBoxPrompt>());
+        const auto restore = qScopeGuard([&] { platform::setPrompt(previous); });
+        QStringList lines;
+        QStringList cut;
+        QRect boxRect;
+        QRect screenRect;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            lines = box->text().split(u'\r');
+            const int room = label->contentsRect().width();
+            for (const QString& line : lines)
+                if (label->fontMetrics().horizontalAdvance(line) > room)
+                    cut << line;
+            // At its width the label is as tall as it would be on an endless line: nothing wraps.
+            const int height = label->heightForWidth(label->width());
+            const int unwrapped = label->heightForWidth(10000);
+            if (height != unwrapped)
+                cut << QStringLiteral("%1 px high, %2 px unwrapped").arg(height).arg(unwrapped);
+            boxRect = box->frameGeometry();
+            screenRect = box->screen()->availableGeometry();
+            box->button(QMessageBox::No)->click();
+        });
+        QTemporaryDir out;
+        const exchange::ExportEnd end =
+            station.exportMonth({{kA}, false, "2006", "05"}, out.filePath("x.zip"));
+        QCOMPARE(end, exchange::ExportEnd::Stopped);
+        // The section, the task's start, slots 3 and 4, four slots a line up to slot 24,
+        // slots 1 and 2 of the next day, the question.
+        QCOMPARE(lines.size(), 2 + 1 + 5 + 1 + 1);
+        QCOMPARE(lines[3], QStringLiteral("2006-05-01， 04~05； 2006-05-01， 05~06； "
+                                          "2006-05-01， 06~07； 2006-05-01， 07~08； "));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QVERIFY2(screenRect.contains(boxRect),
+                 qPrintable(QStringLiteral("%1 x %2").arg(boxRect.width()).arg(boxRect.height())));
     }
 
     void exportThroughTheWindow() {

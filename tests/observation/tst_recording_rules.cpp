@@ -342,6 +342,29 @@ void TstRecordingRules::sectionNameRule_data() {
     QTest::newRow("hidden") << ".a" << QStringLiteral("观测断面名称不能以“.”开头");
     QTest::newRow("summary") << "zhtj" << kSummaryNameMessage;
     QTest::newRow("summary in capitals") << "ZhTj" << kSummaryNameMessage;
+    // Invisible characters alone look like no name at all.
+    const QString empty = QStringLiteral("观测断面名称不能为空");
+    QTest::newRow("zero-width space") << QStringLiteral("\u200b") << empty;
+    QTest::newRow("byte-order mark") << QStringLiteral("\ufeff") << empty;
+    QTest::newRow("invisible and blank") << QStringLiteral("\u200b \ufeff\u200b") << empty;
+    // The exchange manifest is GBK: a name it cannot write would arrive as "?".
+    QTest::newRow("CJK extension A")
+        << QStringLiteral("\u48ba口断面")
+        << QStringLiteral(
+               "观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
+    QTest::newRow("Hangul") << QStringLiteral("한강")
+                            << QStringLiteral(
+                                   "观测断面名称中的字符“한”（U+D55C）无法用GBK编码保存，"
+                                   "请改用其他字符");
+    QTest::newRow("zero-width space inside")
+        << QStringLiteral("长\u200b江")
+        << QStringLiteral(
+               "观测断面名称中的字符“\u200b”（U+200B）无法用GBK编码保存，请改用其他字符");
+    QTest::newRow("beyond the basic plane")
+        << QString::fromUcs4(U"江\U0001F6A2")
+        << QStringLiteral("观测断面名称中的字符“\U0001F6A2”（U+1F6A2）无法用GBK编码保存，"
+                          "请改用其他字符");
+    QTest::newRow("rare characters GBK holds") << QStringLiteral("兀丌亍丨鬯龠") << QString();
 }
 
 void TstRecordingRules::sectionNameRule() {

@@ -214,6 +214,12 @@ void TestSections::refusesNamesThatCannotNameASection_data() {
     QTest::newRow("asterisk and quote") << QStringLiteral("断面*\"1") << characters;
     QTest::newRow("over the setup's length")
         << QString(247, 'x') << observation::kSectionNameTooLong;
+    QTest::newRow("zero-width spaces alone")
+        << QStringLiteral("\u200b\u200b") << QStringLiteral("观测断面名称不能为空");
+    QTest::newRow("a character GBK cannot write")
+        << QStringLiteral("\u48ba口断面")
+        << QStringLiteral(
+               "观测断面名称中的字符“\u48ba”（U+48BA）无法用GBK编码保存，请改用其他字符");
 }
 
 void TestSections::refusesNamesThatCannotNameASection() {

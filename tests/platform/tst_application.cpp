@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,8 @@ private slots:
     void iconOfEachMessage();
     void shortMessagesShowTheWholeCaption_data();
     void shortMessagesShowTheWholeCaption();
+    void linesOfAMessageStandWhole_data();
+    void linesOfAMessageStandWhole();
     void qtDialogsSpeakChinese();
     void placedChildrenFollowTheScreen_data();
     void placedChildrenFollowTheScreen();
@@ -138,6 +141,55 @@ void TstApplication::shortMessagesShowTheWholeCaption() {
     QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     QVERIFY(needed >
             QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("信息提示")) + 100);
+}
+
+void TstApplication::linesOfAMessageStandWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole"); // false: one long line, which the box may wrap
+    QString line;
+    for (int s = 5; s <= 8; ++s)
+        line += QStringLiteral("2006-05-01， %1~%2； ")
+                    .arg(s - 1, 2, 10, QLatin1Char('0'))
+                    .arg(s, 2, 10, QLatin1Char('0'));
+    QTest::newRow("four slots a line, carriage returns")
+        << QStringLiteral("甲断面：\r以 2006-05-01 起始日期开始的观测任务中存在以下数据为空的观测"
+                          "时段：\r\r") +
+               line + u'\r' + line + QStringLiteral("\r您是否确定导出观测结果？")
+        << true;
+    QTest::newRow("a cause on its own line")
+        << QStringLiteral("断面“한강”的名称不能用于上报数据：观测断面名称中的字符“한”（U+D55C）"
+                          "无法用GBK编码保存，请改用其他字符\n请先在断面管理中更改该断面的名称")
+        << true;
+    QTest::newRow("one long line") << QStringLiteral("长江航道 ").repeated(60) << false;
+}
+
+// A text laid out in lines keeps each line whole, on the screen; one long line is wrapped.
+void TstApplication::linesOfAMessageStandWhole() {
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    int height = 0;
+    int unwrapped = 0;
+    QRect box;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(shown);
+        auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        height = label->heightForWidth(label->width());
+        unwrapped = label->heightForWidth(10000);
+        box = shown->frameGeometry();
+        screen = shown->screen()->availableGeometry();
+        shown->button(QMessageBox::Ok)->click();
+    });
+    platform::MessageBoxPrompt().information(text);
+    QVERIFY(unwrapped > 0);
+    QCOMPARE(height == unwrapped, whole);
+    QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1 x %2 at %3, %4")
+                                                  .arg(box.width())
+                                                  .arg(box.height())
+                                                  .arg(box.x())
+                                                  .arg(box.y())));
 }
 
 void TstApplication::qtDialogsSpeakChinese() {
