@@ -3,13 +3,16 @@
 #include "platform/database.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cerrno>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -84,11 +87,19 @@ std::optional<QString> knownCause(const QSqlError& error) {
     return std::nullopt;
 }
 
+// True only when nothing is found under the name; a folder that cannot be searched is not
+// taken for a missing file.
+bool fileIsGone(const QString& path) {
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
 // Whatever SQLite made of it, a failure on a file that is no longer there is told as that.
 DbError databaseFileFailure(const QSqlDatabase& db, const QString& cause) {
-    const QFileInfo file(db.databaseName());
     return DbError(QStringLiteral("数据库文件“%1”读写失败：%2")
-                       .arg(file.fileName(), file.exists() ? cause : kFileGone));
+                       .arg(QFileInfo(db.databaseName()).fileName(),
+                            fileIsGone(db.databaseName()) ? kFileGone : cause));
 }
 
 DbError driverError(const QString& whatFailed, const QSqlError& error) {

@@ -33,8 +33,8 @@ void showChosenRow(QTableView* grid, int row) {
     if (rows == 0)
         return;
     const QModelIndex index = grid->model()->index(std::clamp(row, 0, rows - 1), 0);
-    grid->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
     grid->scrollTo(index);
 }
 } // namespace
@@ -193,7 +193,7 @@ void TFrmMain::bbtnGDeleteClick() {
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
-    dbgt_qvclgcb->scrollTo(selected.first());
+    dbgt_qvclgcb->scrollTo(m_gridModel->index(row, 0));
     if (!platform::prompt().question(QStringLiteral("确定要删除吗？")))
         return;
     try {

@@ -504,7 +504,7 @@ void TstEntry::deleteOneRecord() {
 }
 
 void TstEntry::saveShowsTheNewRecordChosen_data() {
-    QTest::addColumn<int>("chosenRow"); // -1: the user only scrolled
+    QTest::addColumn<int>("chosenRow");     // -1: the user only scrolled
     QTest::addColumn<double>("scrolledTo"); // share of the scroll range
     QTest::newRow("scrolled to the middle") << -1 << 0.5;
     QTest::newRow("a row chosen in the middle") << kLongTask / 2 << 0.5;
@@ -539,7 +539,8 @@ void TstEntry::saveShowsTheNewRecordChosen() {
     r.main.bbtnGDelete->click();
     QCOMPARE(records(r, QStringLiteral("sn=%1").arg(newest)), 0);
     QCOMPARE(records(r), kLongTask);
-    QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n%1条记录").arg(kLongTask));
+    QCOMPARE(r.main.memGLTJ->toPlainText(),
+             QStringLiteral("本次观测共有\n%1条记录").arg(kLongTask));
 }
 
 // 删除 takes the highlighted row, shown before the question, and highlights the row that takes

@@ -181,8 +181,8 @@ void TestPicker::unreadableSectionOpensNoWindow_data() {
     QTest::addColumn<QString>("cause"); // %1: the section file's path
 
     const QString gone = QStringLiteral("找不到数据库文件“%1”");
-    const QString damaged = QStringLiteral(
-        "数据库文件“A.mdb”读写失败：文件不是本程序的数据库文件，或已损坏");
+    const QString damaged =
+        QStringLiteral("数据库文件“A.mdb”读写失败：文件不是本程序的数据库文件，或已损坏");
     QTest::newRow("1 statistics, file gone") << 1 << "gone" << gone;
     QTest::newRow("2 main-stream lengths, file gone") << 2 << "gone" << gone;
     QTest::newRow("3 tributary lengths, file gone") << 3 << "gone" << gone;

@@ -453,7 +453,8 @@ void TstDatabase::vanishedFileIsSaidToBeGone() {
         db.exec("insert into tc_gcsd (sddm, sdfw) values (97, 'x')");
         QFAIL("the statement ran");
     } catch (const DbError& e) {
-        QCOMPARE(e.text(), QStringLiteral("数据库文件“Data.dll”读写失败：数据库文件已被移走或删除"));
+        QCOMPARE(e.text(),
+                 QStringLiteral("数据库文件“Data.dll”读写失败：数据库文件已被移走或删除"));
     }
 }
 

@@ -295,8 +295,9 @@ void TestReportDialog::sectionFileTakenAwayIsSaidToBeGone() {
     }
     f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
     QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
-    QCOMPARE(f.shown(), QStringList{QStringLiteral(
-                            "统计报表生成失败：数据库文件“A.mdb”读写失败：数据库文件已被移走或删除")});
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral(
+                 "统计报表生成失败：数据库文件“A.mdb”读写失败：数据库文件已被移走或删除")});
     QVERIFY(!f.dialog->running());
     QVERIFY(!f.dialog->pb0->isVisible());
     QVERIFY(f.opened.isEmpty());
