@@ -3,13 +3,16 @@
 #include "platform/database.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cerrno>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -43,9 +46,15 @@ QString driverText(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
 }
 
+// A file removed or renamed while the program had it open: SQLite goes on reading the old
+// copy and refuses the next write as read-only, which is not what the user has to mend.
+const QString kFileGone = QStringLiteral("数据库文件已被移走或删除");
+
 std::optional<QString> knownCause(const QSqlError& error) {
     bool numbered = false;
     const int code = error.nativeErrorCode().toInt(&numbered);
+    if (numbered && code == SQLITE_READONLY_DBMOVED)
+        return kFileGone;
     switch (numbered ? code & 0xff : -1) {
     case SQLITE_READONLY:
         return QStringLiteral("数据库文件或其所在文件夹只读，不能写入");
@@ -78,9 +87,19 @@ std::optional<QString> knownCause(const QSqlError& error) {
     return std::nullopt;
 }
 
+// True only when nothing is found under the name; a folder that cannot be searched is not
+// taken for a missing file.
+bool fileIsGone(const QString& path) {
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Whatever SQLite made of it, a failure on a file that is no longer there is told as that.
 DbError databaseFileFailure(const QSqlDatabase& db, const QString& cause) {
     return DbError(QStringLiteral("数据库文件“%1”读写失败：%2")
-                       .arg(QFileInfo(db.databaseName()).fileName(), cause));
+                       .arg(QFileInfo(db.databaseName()).fileName(),
+                            fileIsGone(db.databaseName()) ? kFileGone : cause));
 }
 
 DbError driverError(const QString& whatFailed, const QSqlError& error) {

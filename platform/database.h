@@ -104,11 +104,12 @@ private:
 };
 
 // The cause of a database failure in Chinese for the failures a user can act on: a read-only
-// file or folder, a file in use, a full or failing disk, a file that is no database or is
-// damaged, a missing table, a key already present. Anything else says that the database
-// reported an error, with the driver's own words in brackets after it.
+// file or folder, a file moved or deleted while open, a file in use, a full or failing disk,
+// a file that is no database or is damaged, a missing table, a key already present. Anything
+// else says that the database reported an error, with the driver's own words in brackets.
 QString databaseFailureCause(const QSqlError& error);
-// The failure of a statement on the file of `db`: the file's name and the cause.
+// The failure of a statement on the file of `db`: the file's name and the cause; when the
+// file is no longer there, the cause says that it was moved or deleted.
 DbError databaseFailure(const QSqlDatabase& db, const QSqlError& error);
 
 // Rewrites :0, :1 ... into ordinal placeholders and orders the values to match, so that

@@ -21,9 +21,22 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kSaveFailed = QStringLiteral("记录保存失败，本次未保存任何记录");
+
+// Makes the row (or the last one, when fewer remain) current and selected and scrolls it into
+// view, so that the record 删除 takes is always the one the user sees highlighted.
+void showChosenRow(QTableView* grid, int row) {
+    const int rows = grid->model()->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex index = grid->model()->index(std::clamp(row, 0, rows - 1), 0);
+    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    grid->scrollTo(index);
+}
 } // namespace
 
 void TFrmMain::createRecordArea(QWidget* parent) {
@@ -150,8 +163,9 @@ bool TFrmMain::GLDataSave(int count) {
         const QList<int> saved = m_gridModel->grid().newerThan(before);
         transaction.commit();
         m_gridModel->prepend(saved);
-        // As after reading the grid anew: no row is chosen, a deletion takes the newest.
-        dbgt_qvclgcb->selectionModel()->clear();
+        // As after reading the grid anew: the newest record is chosen and in view, wherever
+        // the grid was scrolled.
+        showChosenRow(dbgt_qvclgcb, 0);
         writeRecordCount();
         return true;
     } catch (const platform::DbError& e) {
@@ -162,6 +176,7 @@ bool TFrmMain::GLDataSave(int count) {
 
 void TFrmMain::bbtnGFindClick() {
     m_gridModel->open(ADOConn, taskWindow(), SectionCdlx, SectionCxlx);
+    showChosenRow(dbgt_qvclgcb, 0);
     writeRecordCount();
 }
 
@@ -172,15 +187,22 @@ void TFrmMain::writeRecordCount() {
 void TFrmMain::bbtnGDeleteClick() {
     if (!m_gridModel->isOpen() || m_gridModel->rowCount() == 0)
         return;
+    // Only the highlighted row is deleted; the user may have scrolled it away, so it is
+    // brought back into view before the question.
+    const QModelIndexList selected = dbgt_qvclgcb->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first().row();
+    dbgt_qvclgcb->scrollTo(m_gridModel->index(row, 0));
     if (!platform::prompt().question(QStringLiteral("确定要删除吗？")))
         return;
-    const QModelIndex current = dbgt_qvclgcb->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
     try {
         const int sn = m_gridModel->grid().recordNumber(row);
         observation::deleteRecord(ADOConn, sn);
-        // Nothing else changed: the grid loses that record's row.
+        // Nothing else changed: the grid loses that record's row, and the row that takes its
+        // place is the one chosen next.
         m_gridModel->removeRecord(sn);
+        showChosenRow(dbgt_qvclgcb, row);
         writeRecordCount();
     } catch (const platform::DbError& e) {
         platform::reportFailure(QStringLiteral("观测记录删除失败"), e.text());

@@ -1,5 +1,6 @@
 // The section picker: asks for one initialised section, points ADOConn at its database and
-// opens the window of its mode (Tag), then closes once that window has closed.
+// opens the window of its mode (Tag), then closes once that window has closed. A section whose
+// database cannot be read opens nothing; the picker says why and stays.
 #pragma once
 
 #include "observation/sectionchoices.h"

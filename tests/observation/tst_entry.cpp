@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -52,6 +53,46 @@ int records(Recording& r, const QString& where = QStringLiteral("1=1")) {
     return r.count(QStringLiteral("长江一号"),
                    QStringLiteral("select count(*) from t_qvclgcb where ") + where);
 }
+
+// A long task in a shown main window: the task of startTask with `count` records of its first
+// day, read into the grid as at the start of the task.
+constexpr int kLongTask = 3000;
+
+void startLongTask(Recording& r) {
+    r.main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.main));
+    startTask(r);
+    {
+        platform::DbConnection db(QStringLiteral("fill"));
+        db.pointAt(r.file(QStringLiteral("长江一号")));
+        db.exec(QStringLiteral(
+                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                    ":0) insert into t_qvclgcb (gcdm, gcrq, sddm, hxmc, cxdm, cddm, lrr, "
+                    "weather, wind, gcff, hlbh) select '长江一号', '2007-03-05', 10, '上水', "
+                    "11, 1, '王五', '晴', '一级', '目测', 1 from n"),
+                {kLongTask});
+    }
+    r.main.bbtnGFindClick();
+    QCOMPARE(r.main.dbgt_qvclgcb->model()->rowCount(), kLongTask);
+    QTRY_VERIFY(r.main.dbgt_qvclgcb->verticalScrollBar()->maximum() > 0);
+}
+
+bool rowInView(QTableView* grid, int row) {
+    return grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(row, 0)));
+}
+
+// The rows the user sees highlighted.
+QList<int> highlightedRows(QTableView* grid) {
+    QList<int> rows;
+    for (const QModelIndex& index : grid->selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    return rows;
+}
+
+int recordNumberAt(TFrmMain& main, int row) {
+    return qobject_cast<RecordGridModel*>(main.dbgt_qvclgcb->model())->cell(row, 7).toInt();
+}
 } // namespace
 
 class TstEntry : public QObject {
@@ -71,6 +112,9 @@ private slots:
     void sameRangeTextKeysTheTypedClass();
     void sectionWithoutSaveTime();
     void deleteOneRecord();
+    void saveShowsTheNewRecordChosen_data();
+    void saveShowsTheNewRecordChosen();
+    void deleteTakesOnlyTheHighlightedRow();
     void observerUpdate();
     void endOfEntry();
     void closeQuery_data();
@@ -457,6 +501,84 @@ void TstEntry::deleteOneRecord() {
     QCOMPARE(records(r), 1);
     QCOMPARE(records(r, "cxdm=14"), 1);
     QCOMPARE(r.main.memGLTJ->toPlainText(), QStringLiteral("本次观测共有\n1条记录"));
+}
+
+void TstEntry::saveShowsTheNewRecordChosen_data() {
+    QTest::addColumn<int>("chosenRow");     // -1: the user only scrolled
+    QTest::addColumn<double>("scrolledTo"); // share of the scroll range
+    QTest::newRow("scrolled to the middle") << -1 << 0.5;
+    QTest::newRow("a row chosen in the middle") << kLongTask / 2 << 0.5;
+    QTest::newRow("a row chosen, then scrolled to the end") << kLongTask / 3 << 1.0;
+}
+
+// Wherever the user left the grid of a long task, the saved ship is the highlighted row at
+// the top, in view, and 删除 → 是 deletes exactly that record.
+void TstEntry::saveShowsTheNewRecordChosen() {
+    QFETCH(int, chosenRow);
+    QFETCH(double, scrolledTo);
+    const testing::ScreenScope designScreen(QSize(1024, 768));
+    Recording r;
+    startLongTask(r);
+    QTableView* grid = r.main.dbgt_qvclgcb;
+    if (chosenRow >= 0)
+        grid->selectRow(chosenRow);
+    QScrollBar* bar = grid->verticalScrollBar();
+    bar->setValue(int(bar->maximum() * scrolledTo));
+    QVERIFY(!rowInView(grid, 0));
+
+    choose(r.main, "2007-03-05", 10);
+    r.main.bbtnGSave->click();
+    QCOMPARE(r.prompt->texts(), QStringList{});
+    const int newest = r.count(QStringLiteral("长江一号"), "select max(sn) from t_qvclgcb");
+    QCOMPARE(recordNumberAt(r.main, 0), newest);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(highlightedRows(grid), QList<int>{0});
+    QVERIFY(rowInView(grid, 0));
+
+    r.prompt->answers.enqueue(true);
+    r.main.bbtnGDelete->click();
+    QCOMPARE(records(r, QStringLiteral("sn=%1").arg(newest)), 0);
+    QCOMPARE(records(r), kLongTask);
+    QCOMPARE(r.main.memGLTJ->toPlainText(),
+             QStringLiteral("本次观测共有\n%1条记录").arg(kLongTask));
+}
+
+// 删除 takes the highlighted row, shown before the question, and highlights the row that takes
+// its place; with no row highlighted it asks nothing and deletes nothing.
+void TstEntry::deleteTakesOnlyTheHighlightedRow() {
+    const testing::ScreenScope designScreen(QSize(1024, 768));
+    Recording r;
+    startLongTask(r);
+    QTableView* grid = r.main.dbgt_qvclgcb;
+    QCOMPARE(highlightedRows(grid), QList<int>{0}); // the newest, as the task starts
+    const int row = kLongTask / 2;
+    grid->selectRow(row);
+    const int chosen = recordNumberAt(r.main, row);
+    const int next = recordNumberAt(r.main, row + 1);
+    grid->scrollToTop();
+    QVERIFY(!rowInView(grid, row));
+
+    r.prompt->answers.enqueue(false);
+    r.main.bbtnGDelete->click();
+    QVERIFY(rowInView(grid, row));
+    QCOMPARE(records(r), kLongTask);
+    r.prompt->answers.enqueue(true);
+    r.main.bbtnGDelete->click();
+    QCOMPARE(records(r, QStringLiteral("sn=%1").arg(chosen)), 0);
+    QCOMPARE(records(r), kLongTask - 1);
+    QCOMPARE(highlightedRows(grid), QList<int>{row});
+    QCOMPARE(recordNumberAt(r.main, row), next);
+    QVERIFY(rowInView(grid, row));
+
+    // Ctrl and a click take the highlight off the row; the current row stays where it was.
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    QCOMPARE(highlightedRows(grid), QList<int>{});
+    QCOMPARE(grid->currentIndex().row(), row);
+    const int asked = int(r.prompt->messages.size());
+    r.main.bbtnGDelete->click();
+    QCOMPARE(r.prompt->messages.size(), asked);
+    QCOMPARE(records(r), kLongTask - 1);
 }
 
 void TstEntry::observerUpdate() {

@@ -7,6 +7,7 @@
 #include "tst_menu_recorder.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +60,8 @@ private slots:
     void confirmTakesOnlyListedNames();
     void eachModeOpensItsWindow_data();
     void eachModeOpensItsWindow();
+    void unreadableSectionOpensNoWindow_data();
+    void unreadableSectionOpensNoWindow();
     void emptyRegistryOffersNothing();
     void enterConfirmsAndCancelCloses();
     void menuOpensThePickerOnItsSection();
@@ -170,6 +173,60 @@ void TestPicker::eachModeOpensItsWindow() {
     if (mode == 1)
         QCOMPARE(f.recorder.captions,
                  QStringList{QStringLiteral("统计 —— ") + f.main->DataPath + QStringLiteral("A")});
+}
+
+void TestPicker::unreadableSectionOpensNoWindow_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause"); // %1: the section file's path
+
+    const QString gone = QStringLiteral("找不到数据库文件“%1”");
+    const QString damaged =
+        QStringLiteral("数据库文件“A.mdb”读写失败：文件不是本程序的数据库文件，或已损坏");
+    QTest::newRow("1 statistics, file gone") << 1 << "gone" << gone;
+    QTest::newRow("2 main-stream lengths, file gone") << 2 << "gone" << gone;
+    QTest::newRow("3 tributary lengths, file gone") << 3 << "gone" << gone;
+    QTest::newRow("4 data browser, file gone") << 4 << "gone" << gone;
+    QTest::newRow("5 annex tables, file gone") << 5 << "gone" << gone;
+    QTest::newRow("5 annex tables, file damaged") << 5 << "damaged" << damaged;
+}
+
+// A registered section whose file has gone since the start, or cannot be read, opens no empty
+// window: the picker says why and stays open for another choice.
+void TestPicker::unreadableSectionOpensNoWindow() {
+    QFETCH(int, mode);
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+
+    Fixture f({"A", "B"});
+    f.markLast(QStringLiteral("A"));
+    const QString file = f.folder.file(QStringLiteral("A.mdb"));
+    if (fault == "gone") {
+        QVERIFY(QFile::remove(file));
+    } else {
+        QFile junk(file);
+        QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    TFrmTjSelect* picker = f.showPicker(mode);
+    QPointer<TFrmTjSelect> alive(picker);
+    QCOMPARE(picker->cbDmmc->currentText(), QStringLiteral("A"));
+
+    QTest::mouseClick(picker->bbtnconfirm, Qt::LeftButton);
+
+    QCOMPARE(f.recorder.opened, QStringList());
+    QCOMPARE(f.prompt->texts(),
+             QStringList{QStringLiteral("读取断面信息失败：\n") + cause.arg(file)});
+    QVERIFY(alive && picker->isVisible());
+    if (fault == "gone")
+        QVERIFY(!QFile::exists(file)); // the check creates nothing
+
+    // Another section is still opened.
+    picker->cbDmmc->setEditText(QStringLiteral("B"));
+    QTest::mouseClick(picker->bbtnconfirm, Qt::LeftButton);
+    QCOMPARE(f.recorder.opened.size(), 1);
+    QVERIFY(f.recorder.opened[0].endsWith(QStringLiteral(" B")));
+    QTRY_VERIFY(!alive);
 }
 
 void TestPicker::emptyRegistryOffersNothing() {

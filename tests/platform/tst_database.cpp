@@ -42,6 +42,8 @@ private slots:
     void causesOfCommonFailures();
     void realFailuresGiveTheirCause_data();
     void realFailuresGiveTheirCause();
+    void vanishedFileIsSaidToBeGone_data();
+    void vanishedFileIsSaidToBeGone();
 };
 
 void TstDatabase::bindsPositionalParameters_data() {
@@ -347,6 +349,8 @@ void TstDatabase::causesOfCommonFailures_data() {
     const QString keyPresent = QStringLiteral("已有关键字相同的记录");
     QTest::newRow("read-only file") << 8 << "attempt to write a readonly database" << readOnly;
     QTest::newRow("read-only folder") << 1544 << "attempt to write a readonly database" << readOnly;
+    QTest::newRow("moved while open") << 1032 << "attempt to write a readonly database"
+                                      << QStringLiteral("数据库文件已被移走或删除");
     QTest::newRow("busy") << 5 << "database is locked" << inUse;
     QTest::newRow("locked") << 6 << "database table is locked" << inUse;
     QTest::newRow("disk full") << 13 << "database or disk is full" << QStringLiteral("磁盘已满");
@@ -417,6 +421,40 @@ void TstDatabase::realFailuresGiveTheirCause() {
         QVERIFY2(e.text().endsWith(QStringLiteral("：") + cause), qPrintable(e.text()));
         QVERIFY2(e.text().contains(QStringLiteral("Data.dll")), qPrintable(e.text()));
         QVERIFY2(!e.text().contains(QStringLiteral("fetch")), qPrintable(e.text()));
+    }
+}
+
+void TstDatabase::vanishedFileIsSaidToBeGone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted") << "deleted";
+    QTest::newRow("renamed") << "renamed";
+    QTest::newRow("replaced by another file") << "replaced";
+}
+
+// A file taken away while the program has it open: the next write fails, and the user hears
+// that the file is gone, not that it is read-only.
+void TstDatabase::vanishedFileIsSaidToBeGone() {
+    QFETCH(QString, how);
+    testing::ProgramFolder folder;
+    const QString file = folder.file("Data.dll");
+    const QString other = folder.file("other.dll");
+    QVERIFY(QFile::copy(file, other));
+    DbConnection db(QStringLiteral("t"));
+    db.pointAt(file);
+    DbQuery(db, "select count(*) from tc_gcsd").next();
+    if (how == "renamed") {
+        QVERIFY(QFile::rename(file, folder.file("moved.dll")));
+    } else {
+        QVERIFY(QFile::remove(file));
+        if (how == "replaced")
+            QVERIFY(QFile::rename(other, file));
+    }
+    try {
+        db.exec("insert into tc_gcsd (sddm, sdfw) values (97, 'x')");
+        QFAIL("the statement ran");
+    } catch (const DbError& e) {
+        QCOMPARE(e.text(),
+                 QStringLiteral("数据库文件“Data.dll”读写失败：数据库文件已被移走或删除"));
     }
 }
 

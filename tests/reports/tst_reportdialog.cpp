@@ -84,6 +84,8 @@ private slots:
     void replaceOnlyWhenTheUserAgrees();
     void errorsEndTheRunCleanly_data();
     void errorsEndTheRunCleanly();
+    void sectionFileTakenAwayIsSaidToBeGone_data();
+    void sectionFileTakenAwayIsSaidToBeGone();
     void unusableFolderIsRefusedBeforeTheRun_data();
     void unusableFolderIsRefusedBeforeTheRun();
     void unreadableHeaderGivesOneMessage();
@@ -274,6 +276,36 @@ void TestReportDialog::errorsEndTheRunCleanly() {
     QCOMPARE(f.newFiles(), QStringList());
     // Closing is allowed again.
     QVERIFY(f.dialog->FormCloseQuery());
+}
+
+void TestReportDialog::sectionFileTakenAwayIsSaidToBeGone_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted") << "deleted";
+    QTest::newRow("moved to another folder") << "moved";
+}
+
+// The annex dialog has read the section when its file is taken away: the run stops saying the
+// file is gone, not that it is read-only.
+void TestReportDialog::sectionFileTakenAwayIsSaidToBeGone() {
+    QFETCH(QString, how);
+    Fixture f(false, 1);
+    QCOMPARE(f.dialog->cbReportYear->currentText(), QStringLiteral("2024"));
+    const QString section = f.folder.file("A.mdb");
+    if (how == "moved") {
+        QVERIFY(QDir(f.folder.path()).mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::rename(section, f.folder.path() + QStringLiteral("elsewhere/A.mdb")));
+    } else {
+        QVERIFY(QFile::remove(section));
+    }
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(f.dialog->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(),
+             QStringList{QStringLiteral(
+                 "统计报表生成失败：数据库文件“A.mdb”读写失败：数据库文件已被移走或删除")});
+    QVERIFY(!f.dialog->running());
+    QVERIFY(!f.dialog->pb0->isVisible());
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f.newFiles(), QStringList());
 }
 
 void TestReportDialog::unusableFolderIsRefusedBeforeTheRun_data() {
