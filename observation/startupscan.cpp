@@ -30,8 +30,11 @@ StartupFailures checkProgramFolder(platform::DbConnection& registry, const QStri
             failures.add(what, e);
         }
     };
+    SettledFiles settled;
     step(QStringLiteral("整理上次中断的断面改名或删除留下的文件"),
-         [&] { settleSectionFiles(registry, dataPath); });
+         [&] { settled = settleSectionFiles(registry, dataPath); });
+    if (!settled.notices.isEmpty())
+        platform::prompt().error(settled.notices.join(QStringLiteral("\n\n")));
     registerSectionFiles(registry, dataPath, failed);
     step(QStringLiteral("补全断面列表中未写完的标记"),
          [&] { repairRegistryMarks(registry, dataPath); });
@@ -39,7 +42,7 @@ StartupFailures checkProgramFolder(platform::DbConnection& registry, const QStri
         dropMissingSections(
             registry, dataPath,
             [](const QString& question) { return platform::prompt().question(question); },
-            failed);
+            failed, settled.kept);
     });
     step(QStringLiteral("标记最近使用的断面"), [&] { repairLastUsed(registry); });
     return failures;

@@ -25,10 +25,11 @@ private:
     QStringList m_causes;
 };
 
-// In order: settles what an interrupted rename or deletion left, registers new section files,
-// gives NULL marks their values, asks about rows whose file is missing and repairs the
-// last-used mark. Notices and questions go through the prompt service; the changes that could
-// not be made are returned.
+// In order: settles what an interrupted rename or deletion left (and tells what it left where),
+// registers new section files, gives NULL marks their values, asks about rows whose file is
+// missing (never about a section whose records sit in a file left aside) and repairs the
+// last-used mark. Notices and questions go through the prompt service; the changes of the
+// registry that could not be made are returned.
 StartupFailures checkProgramFolder(platform::DbConnection& registry, const QString& dataPath);
 
 } // namespace observation

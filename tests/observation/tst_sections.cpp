@@ -144,7 +144,7 @@ void TestSections::aFailedDeletionChangesNothing() {
         s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
                                    "select raise(abort, 'locked'); end");
     else // a folder that cannot be removed stands where the file is moved before it goes
-        QVERIFY(QDir().mkpath(s.sectionPath("B") + "-old/x"));
+        QVERIFY(QDir().mkpath(s.sectionPath("B") + observation::kSetAsideSuffix + "/x"));
     auto w = s.open();
     Sections::choose(*w, "B");
     s.prompt->answers.enqueue(true);
@@ -175,7 +175,7 @@ void TestSections::aFileLeftBehindIsNamed() {
     QFETCH(bool, rename);
 
     Sections s;
-    const QString left = s.sectionPath("B") + "-old";
+    const QString left = s.sectionPath("B") + observation::kSetAsideSuffix;
     QVERIFY(QDir().mkpath(left + "-journal/x")); // a journal beside it that cannot be removed
     auto w = s.open();
     Sections::choose(*w, "B");
