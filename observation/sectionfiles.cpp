@@ -97,7 +97,7 @@ void settle(const Leftovers& l, bool registered, const QString& dataPath, Settle
                                  "启动时会再试。")
                       .arg(l.name, shown(leftover), shown(target));
     else
-        failure = moveIntoPlace(leftover, target);
+        failure = moveIntoPlace(l.name, leftover, target);
     if (!failure.isEmpty()) {
         out.notices.append(failure);
         out.kept.append(l.name);
@@ -171,13 +171,13 @@ void moveSectionFile(const QString& from, const QString& to, const QString& what
         throw platform::DbError(platform::fileFailureText(whatFailed, userPath, error));
 }
 
-QString moveIntoPlace(const QString& from, const QString& to) {
+QString moveIntoPlace(const QString& section, const QString& from, const QString& to) {
     int error = 0;
     if (platform::moveFileNoReplace(from, to, error))
         return {};
-    return QStringLiteral("断面数据文件“%1”未能改名为“%2”：%3。该断面的数据都在“%1”中，"
+    return QStringLiteral("断面“%1”的数据文件“%2”未能改名为“%3”：%4。该断面的数据都在“%2”中，"
                           "请勿删除此文件；程序下次启动时会再试。")
-        .arg(shown(from), shown(to), platform::fileFailureCause(error));
+        .arg(section, shown(from), shown(to), platform::fileFailureCause(error));
 }
 
 } // namespace observation

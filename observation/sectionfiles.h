@@ -60,6 +60,6 @@ void moveSectionFile(const QString& from, const QString& to, const QString& what
 // Moves a file of a section back from where it was set aside, or into place from the rename's
 // copy. Empty when it moved; otherwise says that the section's records are in `from`, that it
 // must not be removed, and why it did not move.
-QString moveIntoPlace(const QString& from, const QString& to);
+QString moveIntoPlace(const QString& section, const QString& from, const QString& to);
 
 } // namespace observation

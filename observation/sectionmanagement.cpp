@@ -61,7 +61,7 @@ QString deleteSection(DbConnection& section, DbConnection& registry, const QStri
         transaction.commit();
     } catch (const DbError& e) {
         if (present)
-            if (const QString left = moveIntoPlace(aside, file); !left.isEmpty())
+            if (const QString left = moveIntoPlace(row.gcdm, aside, file); !left.isEmpty())
                 throw SectionFilesLeft(e.text() + u'\n' + left);
         throw;
     }
@@ -116,7 +116,7 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
     // Puts the old file back and drops the copy; says what was left where when the file
     // cannot go back.
     const auto restoreOld = [&](const QString& failure) {
-        const QString left = moveIntoPlace(aside, oldFile);
+        const QString left = moveIntoPlace(row.gcdm, aside, oldFile);
         dropCopy();
         if (!left.isEmpty())
             throw SectionFilesLeft(failure + u'\n' + left);

@@ -44,8 +44,9 @@ QString newSectionNameRefusal(platform::DbConnection& registry, const QString& d
 // All or nothing: disconnects the section connection, sets the file aside, then drops the
 // registry row and repairs the last-used mark in one transaction; only then is the file removed
 // with its journals. A file that cannot be set aside or a registry error is raised as DbError
-// with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Returns the file of the deleted section that could not be removed (the
-// set-aside file or a journal's database name), empty when none is left.
+// with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Returns the file
+// of the deleted section that could not be removed (the set-aside file or a journal's database
+// name), empty when none is left.
 QString deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
                       const QString& dataPath, const RegistryRow& row,
                       const SectionFileSteps& step = {});
@@ -59,8 +60,9 @@ QString deleteSection(platform::DbConnection& section, platform::DbConnection& r
 // 5. the copy moved to "<name>.mdb";
 // 6. the old file removed.
 // A failure in steps 1 to 5 removes the copy, leaves the old section as it was and is raised
-// as DbError; as SectionFilesLeft when a file could not be put back, saying where it is. The section connection is left on the new file. Returns the set-aside old file
-// when it could not be removed (the section is renamed all the same), else empty.
+// as DbError; as SectionFilesLeft when a file could not be put back, saying where it is. The
+// section connection is left on the new file. Returns the set-aside old file when it could not be
+// removed (the section is renamed all the same), else empty.
 QString renameSection(platform::DbConnection& section, platform::DbConnection& registry,
                       const QString& dataPath, const RegistryRow& row, const QString& name,
                       const SectionFileSteps& step = {});

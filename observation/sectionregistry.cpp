@@ -96,8 +96,8 @@ void repairRegistryMarks(DbConnection& registry, const QString& dataPath) {
 }
 
 void dropMissingSections(DbConnection& registry, const QString& dataPath,
-                         const std::function<bool(const QString&)>& ask,
-                         const FailedChange& failed, const QStringList& kept) {
+                         const std::function<bool(const QString&)>& ask, const FailedChange& failed,
+                         const QStringList& kept) {
     for (const RegistryRow& row : registryRows(registry)) {
         const QString file = sectionFile(dataPath, row.gcdm);
         if (QFileInfo::exists(file) || kept.contains(row.gcdm, Qt::CaseInsensitive))

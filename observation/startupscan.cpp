@@ -41,8 +41,8 @@ StartupFailures checkProgramFolder(platform::DbConnection& registry, const QStri
     step(QStringLiteral("检查断面数据文件是否丢失"), [&] {
         dropMissingSections(
             registry, dataPath,
-            [](const QString& question) { return platform::prompt().question(question); },
-            failed, settled.kept);
+            [](const QString& question) { return platform::prompt().question(question); }, failed,
+            settled.kept);
     });
     step(QStringLiteral("标记最近使用的断面"), [&] { repairLastUsed(registry); });
     return failures;

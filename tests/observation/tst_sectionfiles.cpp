@@ -316,11 +316,11 @@ void TstSectionFiles::startUpSettlesLeftovers_data() {
     // Before the start: "name" an empty file, "name=source" a copy, "name=" the file removed,
     // "name=" + kNowhere a link to nothing in its place.
     QTest::addColumn<QStringList>("made");
-    QTest::addColumn<QStringList>("files");  // the folder after the start, besides Data.dll
-    QTest::addColumn<QString>("holder");     // the file that holds A's records afterwards
-    QTest::addColumn<QStringList>("told");   // said in the one message; none: no message
+    QTest::addColumn<QStringList>("files"); // the folder after the start, besides Data.dll
+    QTest::addColumn<QString>("holder");    // the file that holds A's records afterwards
+    QTest::addColumn<QStringList>("told");  // said in the one message; none: no message
 
-    const QString records = QStringLiteral("=A.mdb"); // a copy of A's file, its 40 records
+    const QString records = QStringLiteral("=A.mdb");  // a copy of A's file, its 40 records
     const QString blank = QStringLiteral("=Data.dll"); // a section file without records
     const QStringList sections{"A.mdb", "B.mdb", "zhtj.mdb"};
     const auto with = [&](QStringList more) {
@@ -341,11 +341,10 @@ void TstSectionFiles::startUpSettlesLeftovers_data() {
         << QStringList{kAside + records, "A.mdb=" + kNowhere} << with({kAside}) << kAside
         << QStringList{kAside, "A.mdb", QStringLiteral("请勿删除")};
     QTest::newRow("a leftover beside a section that has its file")
-        << QStringList{kAside + blank} << with({"A.mdb", kAside}) << "A.mdb"
-        << QStringList{kAside};
-    const QStringList own{"A.mdb-old", "A.mdb-new", "A.mdb-part", "gone.mdb-journal",
-                          "gone.mdb-wal", "C.mdb-old", "D.mdb-new", "notes.txt-part",
-                          "notes-journal"};
+        << QStringList{kAside + blank} << with({"A.mdb", kAside}) << "A.mdb" << QStringList{kAside};
+    const QStringList own{"A.mdb-old",        "A.mdb-new",      "A.mdb-part",
+                          "gone.mdb-journal", "gone.mdb-wal",   "C.mdb-old",
+                          "D.mdb-new",        "notes.txt-part", "notes-journal"};
     QTest::newRow("files the program did not make")
         << own << with(QStringList(own) << "A.mdb") << "A.mdb" << QStringList{};
     QTest::newRow("leftovers of no registered section")

@@ -199,7 +199,7 @@ void TstStartup::brokenRegistryIsReportedAndStopsTheScan() {
 }
 
 void TstStartup::readOnlyRegistry_data() {
-    QTest::addColumn<QStringList>("rows"); // registered before the start, "*" on the last used
+    QTest::addColumn<QStringList>("rows");  // registered before the start, "*" on the last used
     QTest::addColumn<QStringList>("files"); // section files in the folder
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QStringList>("questions");
@@ -207,22 +207,20 @@ void TstStartup::readOnlyRegistry_data() {
 
     const QString gone = QStringLiteral("gone数据文件丢失，是否从断面列表中删除？");
     QTest::newRow("one section, nothing to change")
-        << QStringList{"a*"} << QStringList{"a"} << QList<bool>{} << QStringList{}
-        << QStringList{};
+        << QStringList{"a*"} << QStringList{"a"} << QList<bool>{} << QStringList{} << QStringList{};
     QTest::newRow("several sections, nothing to change")
         << QStringList{"a", "b*", "c"} << QStringList{"a", "b", "c"} << QList<bool>{}
         << QStringList{} << QStringList{};
     QTest::newRow("empty registry, empty folder")
         << QStringList{} << QStringList{} << QList<bool>{} << QStringList{} << QStringList{};
     QTest::newRow("a missing file kept")
-        << QStringList{"a*", "gone"} << QStringList{"a"} << QList<bool>{false}
-        << QStringList{gone} << QStringList{};
+        << QStringList{"a*", "gone"} << QStringList{"a"} << QList<bool>{false} << QStringList{gone}
+        << QStringList{};
     QTest::newRow("a new file, a missing file dropped")
         << QStringList{"a*", "gone"} << QStringList{"a", "b"} << QList<bool>{true}
         << QStringList{gone} << QStringList{"b.mdb", "gone"};
-    QTest::newRow("no last-used mark")
-        << QStringList{"a", "b"} << QStringList{"a", "b"} << QList<bool>{} << QStringList{}
-        << QStringList{"最近使用"};
+    QTest::newRow("no last-used mark") << QStringList{"a", "b"} << QStringList{"a", "b"}
+                                       << QList<bool>{} << QStringList{} << QStringList{"最近使用"};
 }
 
 // A registry that cannot be written starts without a word when nothing needs changing; what
