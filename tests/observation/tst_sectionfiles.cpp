@@ -143,6 +143,7 @@ private slots:
     void startUpSettlesLeftovers();
     void aFileThatCannotGoBackIsNamed_data();
     void aFileThatCannotGoBackIsNamed();
+    void aRenameThatCannotBeUndoneNamesTheCopy();
 };
 
 void TstSectionFiles::killedRename_data() {
@@ -448,6 +449,46 @@ void TstSectionFiles::aFileThatCannotGoBackIsNamed() {
     QCOMPARE(messages, QStringList());
     QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "zhtj.mdb"}));
     QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
+}
+
+// The renamed copy cannot take its name, and the registry refuses the old name back: the
+// section keeps its new name, the failure says which file holds its records, and no start
+// removes that file; once the name is free, a start gives it to the copy.
+void TstSectionFiles::aRenameThatCannotBeUndoneNamesTheCopy() {
+    TwoSections s;
+    const QString copy = s.folder.file("N.mdb") + observation::kRenamedCopySuffix;
+    {
+        platform::DbConnection registry(QStringLiteral("registry"));
+        platform::DbConnection section(QStringLiteral("section"));
+        registry.pointAt(s.folder.file("Data.dll"));
+        registry.exec("create trigger locked before update of gcdm on tc_gcdm when new.gcdm = "
+                      "'A' begin select raise(abort, 'locked'); end");
+        // A file of the user's takes the new name after the registry change.
+        const auto step = [&](SectionFileStep reached) {
+            if (reached == SectionFileStep::RegistryCommitted)
+                s.folder.touch("N.mdb");
+        };
+        QString failure;
+        try {
+            observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
+        } catch (const platform::DbError& e) {
+            failure = e.text();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(copy)), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
+        registry.exec("drop trigger locked");
+    }
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 N 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(copy), qPrintable(messages[0]));
+    QCOMPARE(s.recordsIn(QFileInfo(copy).fileName()), kRecords);
+    QVERIFY(QFile::remove(s.folder.file("N.mdb")));
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 N 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "N.mdb", "zhtj.mdb"}));
+    QCOMPARE(s.content("N"), QStringLiteral("%1 %1 N ok").arg(kRecords));
 }
 
 QTEST_MAIN(TstSectionFiles)
