@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 namespace observation {
 
@@ -14,55 +15,105 @@ namespace {
 
 const QString kMdb = QStringLiteral(".mdb");
 
-// The section name of a leftover "<name>.mdb<suffix>", empty when the file is none.
-QString leftoverSection(const QString& fileName, const QString& suffix) {
-    const QString tail = kMdb + suffix;
-    if (fileName.size() <= tail.size() || !fileName.endsWith(tail, Qt::CaseInsensitive))
-        return {};
-    return fileName.left(fileName.size() - tail.size());
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
 }
 
-// A leftover copy or set-aside file: it becomes the section's file again when the registry
-// names the section and its file is missing, and is removed otherwise.
-void settleLeftover(platform::DbConnection& registry, const QString& dataPath,
-                    const QString& fileName, const QString& suffix) {
-    const QString name = leftoverSection(fileName, suffix);
-    if (name.isEmpty())
-        return;
-    const QString leftover = dataPath + fileName;
-    const QString file = leftover.left(leftover.size() - suffix.size());
-    // A file set aside keeps the journal beside its name, which may still have to be rolled
-    // back; the renamed copy is complete, and a journal beside its new name is a stale one.
-    const bool renamedCopy = suffix == kRenamedCopySuffix;
-    if (isRegistered(registry, name) && !QFileInfo::exists(sectionFile(dataPath, name))) {
-        // It holds the section's records: it is never removed, even when it cannot be moved.
-        int error = 0;
-        if (!renamedCopy || platform::clearStaleSideFiles(file))
-            platform::moveFileNoReplace(leftover, file, error);
+// The section name of "<name>.mdb<suffix>" (".mdb" in any letter case), empty when the file
+// is none.
+QString sectionOf(const QString& fileName, const QString& suffix) {
+    if (!fileName.endsWith(suffix))
+        return {};
+    const QString file = fileName.chopped(suffix.size());
+    if (file.size() <= kMdb.size() || !file.endsWith(kMdb, Qt::CaseInsensitive))
+        return {};
+    return file.chopped(kMdb.size());
+}
+
+// What an interrupted rename or deletion left under one section name.
+struct Leftovers {
+    QString name;
+    QString aside; // the section's file set aside, full path, or empty
+    QString copy;  // a rename's copy under this name, full path, or empty
+};
+
+QString kindOf(const Leftovers& l, const QString& file) {
+    return file == l.aside ? QStringLiteral("删除或改名时移开的断面数据文件")
+                           : QStringLiteral("改名为“%1”时做成的副本").arg(l.name);
+}
+
+// Both leftovers are kept: which one holds the section's records cannot be told.
+QString keptText(const Leftovers& l, const QString& file, bool present) {
+    QStringList lines;
+    for (const QString& f : {l.aside, l.copy})
+        if (!f.isEmpty())
+            lines.append(QStringLiteral("“%1”：%2").arg(shown(f), kindOf(l, f)));
+    if (present)
+        return QStringLiteral("断面“%1”的数据文件“%2”在原处。上次中断的改名或删除另外留下了"
+                              "以下文件，可能存有该断面以前的数据，均已保留：\n%3\n"
+                              "请核对后自行删除。")
+            .arg(l.name, shown(file), lines.join(u'\n'));
+    return QStringLiteral("断面“%1”的数据文件“%2”不存在。上次中断的改名或删除留下了以下文件，"
+                          "无法判断哪一个存有该断面的数据，均已保留：\n%3\n"
+                          "请核对后将存有该断面数据的文件改名为“%4”。")
+        .arg(l.name, shown(file), lines.join(u'\n'), QFileInfo(file).fileName());
+}
+
+QString notRemovedText(const QString& file) {
+    return QStringLiteral("程序上次中断时留下的文件“%1”无法删除，请手工删除。").arg(shown(file));
+}
+
+void removeLeftover(const QString& file, SettledFiles& out) {
+    if (!file.isEmpty() && !platform::removeDatabaseFile(file))
+        out.notices.append(notRemovedText(file));
+}
+
+void settle(const Leftovers& l, bool registered, const QString& dataPath, SettledFiles& out) {
+    if (!registered) {
+        // A deletion or a rename away went past its registry change: the file set aside is
+        // no section's. A rename to this name never reached it: the copy is no section's.
+        removeLeftover(l.aside, out);
+        removeLeftover(l.copy, out);
         return;
     }
-    platform::removeDatabaseFile(leftover);
+    const QString file = sectionFile(dataPath, l.name);
+    const bool present = QFileInfo::exists(file);
+    if (present || (!l.aside.isEmpty() && !l.copy.isEmpty())) {
+        out.notices.append(keptText(l, file, present));
+        if (!present)
+            out.kept.append(l.name);
+        return;
+    }
+    // One leftover, and the registry names its section without a file: it is that file.
+    const QString& leftover = l.aside.isEmpty() ? l.copy : l.aside;
+    const QString target =
+        leftover.chopped((l.aside.isEmpty() ? kRenamedCopySuffix : kSetAsideSuffix).size());
+    QString failure;
+    // A file set aside keeps the journal beside its name, which may still have to be rolled
+    // back; the renamed copy is complete, and a journal beside its new name is a stale one.
+    if (!l.copy.isEmpty() && !platform::clearStaleSideFiles(target))
+        failure = QStringLiteral("断面“%1”的数据文件“%2”旁遗留的日志文件无法删除，该文件未能"
+                                 "改名为“%3”。该断面的数据都在“%2”中，请勿删除此文件；程序下次"
+                                 "启动时会再试。")
+                      .arg(l.name, shown(leftover), shown(target));
+    else
+        failure = moveIntoPlace(l.name, leftover, target);
+    if (!failure.isEmpty()) {
+        out.notices.append(failure);
+        out.kept.append(l.name);
+    }
 }
 
-// A section file ("<name>.mdb" or the rename's copy) that a whole-file copy was still writing.
-bool isUnfinishedCopy(const QString& fileName) {
-    if (!fileName.endsWith(platform::kCopyInProgressSuffix, Qt::CaseInsensitive))
-        return false;
-    const QString copied = fileName.chopped(platform::kCopyInProgressSuffix.size());
-    return copied.endsWith(kMdb, Qt::CaseInsensitive) ||
-           !leftoverSection(copied, kRenamedCopySuffix).isEmpty();
-}
-
-// A journal, log or log index whose database file is gone.
+// A journal, log or log index of a temporary file of the program whose file is gone.
 bool isOrphanSideFile(const QString& dataPath, const QString& fileName) {
     for (const QString& side : platform::databaseSideFiles(QString())) {
-        if (!fileName.endsWith(side, Qt::CaseInsensitive))
+        if (!fileName.endsWith(side))
             continue;
-        const QString database = fileName.left(fileName.size() - side.size());
-        const bool sectionFileName = database.endsWith(kMdb, Qt::CaseInsensitive) ||
-                                     !leftoverSection(database, kRenamedCopySuffix).isEmpty() ||
-                                     !leftoverSection(database, kSetAsideSuffix).isEmpty();
-        return sectionFileName && !QFileInfo::exists(dataPath + database);
+        const QString database = fileName.chopped(side.size());
+        const bool temporary = database.endsWith(kRenamedCopySuffix) ||
+                               database.endsWith(kSetAsideSuffix) ||
+                               database.endsWith(platform::kCopyInProgressSuffix);
+        return temporary && !QFileInfo::exists(dataPath + database);
     }
     return false;
 }
@@ -73,14 +124,44 @@ QStringList filesOf(const QString& dataPath) {
 
 } // namespace
 
-void settleSectionFiles(platform::DbConnection& registry, const QString& dataPath) {
+SettledFiles settleSectionFiles(platform::DbConnection& registry, const QString& dataPath) {
+    // Read before anything is touched: without the registry nothing can be told.
+    QStringList registered;
+    for (const RegistryRow& row : registryRows(registry))
+        registered.append(row.gcdm);
+
+    SettledFiles out;
+    QMap<QString, Leftovers> leftovers; // by section name, letter case ignored
     for (const QString& fileName : filesOf(dataPath)) {
-        settleLeftover(registry, dataPath, fileName, kSetAsideSuffix);
-        settleLeftover(registry, dataPath, fileName, kRenamedCopySuffix);
+        // A whole-file copy still being written: its source was still there.
+        if (fileName.endsWith(platform::kCopyInProgressSuffix)) {
+            if (!QFile::remove(dataPath + fileName))
+                out.notices.append(notRemovedText(dataPath + fileName));
+            continue;
+        }
+        for (const QString& suffix : {kSetAsideSuffix, kRenamedCopySuffix}) {
+            const QString name = sectionOf(fileName, suffix);
+            if (name.isEmpty())
+                continue;
+            Leftovers& l = leftovers[name.toLower()];
+            l.name = name;
+            (suffix == kSetAsideSuffix ? l.aside : l.copy) = dataPath + fileName;
+        }
+    }
+    for (const Leftovers& l : leftovers) {
+        // The registry's spelling of the name, which the messages and the question use.
+        const auto it = std::find_if(registered.cbegin(), registered.cend(), [&](const QString& r) {
+            return r.compare(l.name, Qt::CaseInsensitive) == 0;
+        });
+        Leftovers named = l;
+        if (it != registered.cend())
+            named.name = *it;
+        settle(named, it != registered.cend(), dataPath, out);
     }
     for (const QString& fileName : filesOf(dataPath))
-        if (isUnfinishedCopy(fileName) || isOrphanSideFile(dataPath, fileName))
-            QFile::remove(dataPath + fileName);
+        if (isOrphanSideFile(dataPath, fileName) && !QFile::remove(dataPath + fileName))
+            out.notices.append(notRemovedText(dataPath + fileName));
+    return out;
 }
 
 void moveSectionFile(const QString& from, const QString& to, const QString& whatFailed,
@@ -88,6 +169,15 @@ void moveSectionFile(const QString& from, const QString& to, const QString& what
     int error = 0;
     if (!platform::moveFileNoReplace(from, to, error))
         throw platform::DbError(platform::fileFailureText(whatFailed, userPath, error));
+}
+
+QString moveIntoPlace(const QString& section, const QString& from, const QString& to) {
+    int error = 0;
+    if (platform::moveFileNoReplace(from, to, error))
+        return {};
+    return QStringLiteral("断面“%1”的数据文件“%2”未能改名为“%3”：%4。该断面的数据都在“%2”中，"
+                          "请勿删除此文件；程序下次启动时会再试。")
+        .arg(section, shown(from), shown(to), platform::fileFailureCause(error));
 }
 
 } // namespace observation

@@ -1,25 +1,30 @@
 // The files of sections in the program folder while they are renamed or deleted. A kill at any
 // point of either leaves, after the next start, exactly one registered section holding the
 // records. The registry's transaction is the point of no return:
-// - a rename builds the renamed copy as "<new>.mdb-new", which the start-up scan never
-//   registers, and writes the new name into it; it then moves the old file aside as
-//   "<old file>-old", renames the registry row, and only then gives the copy its final name;
-// - a deletion moves the file aside before the registry row goes, and removes it afterwards.
-// At start-up, settleSectionFiles finishes or undoes what a kill interrupted: a copy or a file
-// set aside whose section is registered without its file takes that name again, any other is
-// removed, a copy that was still being written is removed, and a journal whose database is gone
-// is removed before it can reach a new file.
+// - a rename builds the renamed copy as "<new>.mdb" + kRenamedCopySuffix, which the start-up
+//   scan never registers, and writes the new name into it; it then sets the old file aside as
+//   "<old file>" + kSetAsideSuffix, renames the registry row, and only then gives the copy its
+//   final name;
+// - a deletion sets the file aside before the registry row goes, and removes it afterwards.
+// Every temporary file of the program carries a marker that only the program writes, so a
+// user's own "X.mdb-old" or "X.mdb-new" is never taken for one. At start-up,
+// settleSectionFiles finishes or undoes what a kill interrupted, from the registry and the
+// files alone: a leftover that the registry says is a section's file takes that name again; a
+// leftover of a step that went past (a deletion, a rename away) or never reached (a rename to
+// the name) its point of no return is removed; where it cannot be told which file holds a
+// section's records, nothing is removed and the user is told which files hold what.
 #pragma once
 
 #include "platform/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace observation {
 
-inline const QString kRenamedCopySuffix = QStringLiteral("-new");
-inline const QString kSetAsideSuffix = QStringLiteral("-old");
+inline const QString kRenamedCopySuffix = QStringLiteral(".sevrinta-renamed");
+inline const QString kSetAsideSuffix = QStringLiteral(".sevrinta-aside");
 
 // The points of a rename and of a deletion, in order, told to an observer that may stop the
 // process there (the kill tests do).
@@ -33,13 +38,28 @@ enum class SectionFileStep {
 };
 using SectionFileSteps = std::function<void(SectionFileStep)>;
 
+struct SettledFiles {
+    // What was left and where, in Chinese, one text per section or file: moves and removals
+    // that failed, and files kept because it cannot be told which one is the section's.
+    QStringList notices;
+    // Sections registered without their file whose records sit in a file left aside: never
+    // offered to be dropped.
+    QStringList kept;
+};
+
 // Finishes or undoes the renames and deletions that a kill interrupted (see above). Runs
-// before the start-up scan registers files.
-void settleSectionFiles(platform::DbConnection& registry, const QString& dataPath);
+// before the start-up scan registers files. A registry that cannot be read raises DbError
+// before any file is touched.
+SettledFiles settleSectionFiles(platform::DbConnection& registry, const QString& dataPath);
 
 // Moves a file to a name that must not exist; DbError naming the user's file and the cause
 // on failure.
 void moveSectionFile(const QString& from, const QString& to, const QString& whatFailed,
                      const QString& userPath);
+
+// Moves a file of a section back from where it was set aside, or into place from the rename's
+// copy. Empty when it moved; otherwise says that the section's records are in `from`, that it
+// must not be removed, and why it did not move.
+QString moveIntoPlace(const QString& section, const QString& from, const QString& to);
 
 } // namespace observation

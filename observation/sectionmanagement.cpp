@@ -3,6 +3,7 @@
 #include "observation/sectionname.h"
 #include "platform/filecopy.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace observation {
@@ -58,10 +59,10 @@ QString deleteSection(DbConnection& section, DbConnection& registry, const QStri
         repairLastUsed(registry);
         notify(step, SectionFileStep::RegistryWritten);
         transaction.commit();
-    } catch (const DbError&) {
-        int error = 0;
+    } catch (const DbError& e) {
         if (present)
-            platform::moveFileNoReplace(aside, file, error);
+            if (const QString left = moveIntoPlace(row.gcdm, aside, file); !left.isEmpty())
+                throw SectionFilesLeft(e.text() + u'\n' + left);
         throw;
     }
     notify(step, SectionFileStep::RegistryCommitted);
@@ -78,6 +79,11 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
     const QString newFile = dataPath + n + QStringLiteral(".mdb");
     const QString copy = newFile + kRenamedCopySuffix;
     const QString aside = oldFile + kSetAsideSuffix;
+    // The start-up keeps such a file and names it to the user: it may hold records.
+    if (QFileInfo::exists(aside))
+        throw DbError(QStringLiteral("原断面数据文件旁有上次中断的改名或删除留下的文件“%1”，"
+                                     "请核对后移走该文件再改名")
+                          .arg(QDir::toNativeSeparators(aside)));
     platform::removeDatabaseFile(copy); // a leftover of an earlier, failed rename
     if (!platform::copyDatabaseFile(section, oldFile, copy))
         throw DbError(QStringLiteral("断面数据文件复制失败：%1 → %2").arg(oldFile, newFile));
@@ -101,17 +107,19 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
     }
     section.disconnect();
     try {
-        platform::removeDatabaseFile(aside); // a leftover of an earlier, interrupted run
         moveSectionFile(oldFile, aside, QStringLiteral("原断面数据文件无法移动"), oldFile);
     } catch (const DbError&) {
         dropCopy();
         throw;
     }
     notify(step, SectionFileStep::OldSetAside);
-    const auto restoreOld = [&] {
-        int error = 0;
-        platform::moveFileNoReplace(aside, oldFile, error);
+    // Puts the old file back and drops the copy; says what was left where when the file
+    // cannot go back.
+    const auto restoreOld = [&](const QString& failure) {
+        const QString left = moveIntoPlace(row.gcdm, aside, oldFile);
         dropCopy();
+        if (!left.isEmpty())
+            throw SectionFilesLeft(failure + u'\n' + left);
     };
     try {
         DbTransaction transaction(registry);
@@ -121,8 +129,9 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
         notify(step, SectionFileStep::RegistryWritten);
         transaction.commit();
     } catch (const DbError& e) {
-        restoreOld();
-        throw DbError(QStringLiteral("断面列表中的断面名称无法修改：") + e.text());
+        const QString failure = QStringLiteral("断面列表中的断面名称无法修改：") + e.text();
+        restoreOld(failure);
+        throw DbError(failure);
     }
     notify(step, SectionFileStep::RegistryCommitted);
     try {
@@ -130,10 +139,20 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
         if (!platform::clearStaleSideFiles(newFile))
             throw DbError(QStringLiteral("无法清除“%1”旁遗留的日志文件").arg(newFile));
         moveSectionFile(copy, newFile, QStringLiteral("新断面数据文件无法启用"), newFile);
-    } catch (const DbError&) {
-        registry.exec(QStringLiteral("update tc_gcdm set gcdm = :0 where dmdm = :1"),
-                      {row.gcdm, row.dmdm});
-        restoreOld();
+    } catch (const DbError& e) {
+        try {
+            registry.exec(QStringLiteral("update tc_gcdm set gcdm = :0 where dmdm = :1"),
+                          {row.gcdm, row.dmdm});
+        } catch (const DbError& revert) {
+            // The registry keeps the new name: the next start puts the copy in its place.
+            throw SectionFilesLeft(
+                e.text() + u'\n' +
+                QStringLiteral("断面列表中的名称已改为“%1”，未能改回“%2”：%3\n断面“%1”的数据都在"
+                               "“%4”中，请勿删除此文件；程序下次启动时会再试将其改名为“%5”。")
+                    .arg(n, row.gcdm, revert.text(), QDir::toNativeSeparators(copy),
+                         QDir::toNativeSeparators(newFile)));
+        }
+        restoreOld(e.text());
         throw;
     }
     notify(step, SectionFileStep::NewInPlace);

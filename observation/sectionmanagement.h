@@ -25,6 +25,13 @@ inline const QString kOldFileLeft = QStringLiteral("原断面数据文件无法�
 inline const QString kDeletedFileLeft =
     QStringLiteral("该断面已从断面列表中删除，但其数据文件无法删除，请手工删除：");
 
+// A failure after which a file of the section is not where it was: the text says what was left
+// and where. Any other DbError of the deletion or the rename leaves everything as it was.
+class SectionFilesLeft : public platform::DbError {
+public:
+    using DbError::DbError;
+};
+
 // Every registry row, initialised or not, ordered by name: the list of the window.
 QList<RegistryRow> managedSections(platform::DbConnection& registry);
 
@@ -37,22 +44,25 @@ QString newSectionNameRefusal(platform::DbConnection& registry, const QString& d
 // All or nothing: disconnects the section connection, sets the file aside, then drops the
 // registry row and repairs the last-used mark in one transaction; only then is the file removed
 // with its journals. A file that cannot be set aside or a registry error is raised as DbError
-// with nothing changed. Returns the file of the deleted section that could not be removed (the
-// set-aside file or a journal's database name), empty when none is left.
+// with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Returns the file
+// of the deleted section that could not be removed (the set-aside file or a journal's database
+// name), empty when none is left.
 QString deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
                       const QString& dataPath, const RegistryRow& row,
                       const SectionFileSteps& step = {});
 
 // Renames the section of `row` to `name` (checked by newSectionNameRefusal):
-// 1. a whole-file copy "<name>.mdb-new" (the section connection disconnected first);
+// 1. a whole-file copy "<name>.mdb" + kRenamedCopySuffix (the section connection disconnected
+//    first);
 // 2. in the copy, the records' gcdm and t_yhxx.Dmmc set to the name, in one transaction;
-// 3. the old file set aside as "<old file>-old";
+// 3. the old file set aside as "<old file>" + kSetAsideSuffix, which must not exist yet;
 // 4. the registry row renamed and the last-used mark repaired, in one transaction;
 // 5. the copy moved to "<name>.mdb";
 // 6. the old file removed.
 // A failure in steps 1 to 5 removes the copy, leaves the old section as it was and is raised
-// as DbError. The section connection is left on the new file. Returns the set-aside old file
-// when it could not be removed (the section is renamed all the same), else empty.
+// as DbError; as SectionFilesLeft when a file could not be put back, saying where it is. The
+// section connection is left on the new file. Returns the set-aside old file when it could not be
+// removed (the section is renamed all the same), else empty.
 QString renameSection(platform::DbConnection& section, platform::DbConnection& registry,
                       const QString& dataPath, const RegistryRow& row, const QString& name,
                       const SectionFileSteps& step = {});

@@ -1,5 +1,7 @@
 #include "observation/sectionname.h"
 
+#include "observation/sectionfiles.h"
+#include "platform/filecopy.h"
 #include "platform/textencoding.h"
 
 #include <QList>
@@ -10,8 +12,9 @@ namespace observation {
 
 namespace {
 
-// The longest name the system gives a file of a section: the rename's copy with its journal.
-const QString kLongestSuffix = QStringLiteral(".mdb-new-journal");
+// The longest name the system gives a file of a section: the rename's copy while it is written.
+const QString kLongestSuffix =
+    QStringLiteral(".mdb") + kRenamedCopySuffix + platform::kCopyInProgressSuffix;
 
 bool holdsControlCharacter(const QString& name) {
     for (const QChar c : name)

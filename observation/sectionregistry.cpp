@@ -1,5 +1,7 @@
 #include "observation/sectionregistry.h"
 
+#include "platform/filecopy.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,11 +16,17 @@ int nextSectionNumber(DbConnection& registry) {
 }
 
 void repairLastUsed(DbConnection& registry) {
-    DbQuery marked(registry, QStringLiteral("select count(*) from tc_gcdm where iflast = true"));
-    if (marked.next() && marked.integer(0) > 0)
-        return;
-    registry.exec(QStringLiteral(
-        "update tc_gcdm set iflast = true where dmdm = (select max(dmdm) from tc_gcdm)"));
+    // Only a row that needs the mark is written: a registry that cannot be written refuses
+    // even an update that changes nothing.
+    QVariant highest;
+    {
+        DbQuery q(registry, QStringLiteral("select (select count(*) from tc_gcdm where iflast = "
+                                           "true), (select max(dmdm) from tc_gcdm)"));
+        if (!q.next() || q.integer(0) > 0 || q.value(1).isNull())
+            return;
+        highest = q.value(1);
+    }
+    registry.exec(QStringLiteral("update tc_gcdm set iflast = true where dmdm = :0"), {highest});
 }
 
 bool isRegistered(DbConnection& registry, const QString& name) {
@@ -34,7 +42,8 @@ QList<RegistryRow> registryRows(DbConnection& registry) {
     return rows;
 }
 
-QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath) {
+QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath,
+                                 const FailedChange& failed) {
     QStringList added;
     const QDir dir(dataPath);
     const QFileInfoList files =
@@ -47,39 +56,63 @@ QStringList registerSectionFiles(DbConnection& registry, const QString& dataPath
         if (name.toUpper() == QStringLiteral("ZHTJ.MDB"))
             continue;
         const QString stem = name.left(name.size() - 4);
-        if (stem.isEmpty() || isRegistered(registry, stem))
+        if (stem.isEmpty())
             continue;
-        registry.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values "
-                                     "(%1, :0, false, true)")
-                          .arg(nextSectionNumber(registry)),
-                      {stem});
-        added.append(stem);
+        try {
+            if (isRegistered(registry, stem))
+                continue;
+            registry.exec(QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) "
+                                         "values (%1, :0, false, true)")
+                              .arg(nextSectionNumber(registry)),
+                          {stem});
+            added.append(stem);
+        } catch (const platform::DbError& e) {
+            failed(QStringLiteral("登记断面数据文件“%1”").arg(name), e);
+        }
     }
     return added;
 }
 
 void repairRegistryMarks(DbConnection& registry, const QString& dataPath) {
-    registry.exec(QStringLiteral("update tc_gcdm set iflast = false where iflast is null"));
-    QList<RegistryRow> unmarked;
+    QList<int> lastUnmarked;
+    QList<RegistryRow> initUnmarked;
     {
-        DbQuery q(registry, QStringLiteral("select dmdm, gcdm from tc_gcdm where ifinit is null"));
-        while (q.next())
-            unmarked.append({q.integer(0), q.text(1)});
+        DbQuery q(registry, QStringLiteral("select dmdm, gcdm, iflast is null, ifinit is null "
+                                           "from tc_gcdm where iflast is null or ifinit is null"));
+        while (q.next()) {
+            if (q.boolean(2))
+                lastUnmarked.append(q.integer(0));
+            if (q.boolean(3))
+                initUnmarked.append({q.integer(0), q.text(1)});
+        }
     }
-    for (const RegistryRow& row : unmarked)
+    for (int dmdm : lastUnmarked)
+        registry.exec(QStringLiteral("update tc_gcdm set iflast = false where dmdm = :0"), {dmdm});
+    for (const RegistryRow& row : initUnmarked)
         registry.exec(
-            QStringLiteral("update tc_gcdm set ifinit = %1 where dmdm = %2")
-                .arg(QFileInfo::exists(sectionFile(dataPath, row.gcdm)) ? "true" : "false")
-                .arg(row.dmdm));
+            QStringLiteral("update tc_gcdm set ifinit = %1 where dmdm = :0")
+                .arg(QFileInfo::exists(sectionFile(dataPath, row.gcdm)) ? "true" : "false"),
+            {row.dmdm});
 }
 
 void dropMissingSections(DbConnection& registry, const QString& dataPath,
-                         const std::function<bool(const QString&)>& ask) {
+                         const std::function<bool(const QString&)>& ask, const FailedChange& failed,
+                         const QStringList& kept) {
     for (const RegistryRow& row : registryRows(registry)) {
-        if (QFileInfo::exists(sectionFile(dataPath, row.gcdm)))
+        const QString file = sectionFile(dataPath, row.gcdm);
+        if (QFileInfo::exists(file) || kept.contains(row.gcdm, Qt::CaseInsensitive))
             continue;
-        if (ask(row.gcdm + kMissingFileQuestion))
-            registry.exec(QStringLiteral("delete from tc_gcdm where dmdm = %1").arg(row.dmdm));
+        if (!ask(row.gcdm + kMissingFileQuestion))
+            continue;
+        try {
+            registry.exec(QStringLiteral("delete from tc_gcdm where dmdm = :0"), {row.dmdm});
+        } catch (const platform::DbError& e) {
+            failed(QStringLiteral("从断面列表中删除断面“%1”").arg(row.gcdm), e);
+            continue;
+        }
+        // A journal of the dropped section's file would be rolled into the next file of its
+        // name.
+        platform::clearStaleSideFiles(file);
     }
 }
 

@@ -17,25 +17,35 @@ struct RegistryRow {
     bool ifinit = false;
 };
 
+// A change of the registry that could not be made: what it was, in Chinese, and the error.
+using FailedChange = std::function<void(const QString& what, const platform::DbError& error)>;
+
 // max(dmdm) + 1; 1 for an empty registry.
 int nextSectionNumber(platform::DbConnection& registry);
 // When no row carries iflast, marks the row with the highest dmdm; an empty registry stays.
+// Writes nothing when no row needs it.
 void repairLastUsed(platform::DbConnection& registry);
 // Looks a section up by name, ignoring letter case.
 bool isRegistered(platform::DbConnection& registry, const QString& name);
 QList<RegistryRow> registryRows(platform::DbConnection& registry);
 
 // Registers every "*.mdb" file of the folder (not zhtj.mdb, not a directory) whose stem is
-// not yet registered, with ifinit set and iflast cleared. Returns the stems it added.
-QStringList registerSectionFiles(platform::DbConnection& registry, const QString& dataPath);
+// not yet registered, with ifinit set and iflast cleared. A file that cannot be registered is
+// told to `failed` and the scan goes on. Returns the stems it added.
+QStringList registerSectionFiles(platform::DbConnection& registry, const QString& dataPath,
+                                 const FailedChange& failed);
 
 // Gives every row whose marks are NULL (a row written by a setup killed between its statements)
 // marks again: iflast false, and ifinit true when the section's file exists, false otherwise.
+// Writes only the rows that need it.
 void repairRegistryMarks(platform::DbConnection& registry, const QString& dataPath);
 
-// Asks, for every row whose file is missing, whether to drop it; drops it on yes.
+// Asks, for every row whose file is missing and whose name is not in `kept`, whether to drop
+// it; drops it on yes, together with the journals left under its file's name. A row that
+// cannot be dropped is told to `failed`.
 void dropMissingSections(platform::DbConnection& registry, const QString& dataPath,
-                         const std::function<bool(const QString& question)>& ask);
+                         const std::function<bool(const QString& question)>& ask,
+                         const FailedChange& failed, const QStringList& kept = {});
 
 inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失，是否从断面列表中删除？");
 

@@ -12,8 +12,9 @@
 namespace platform {
 
 // The copy is written as target + this suffix and takes the target's name only once complete,
-// so a kill never leaves a partial file under the target's name.
-inline const QString kCopyInProgressSuffix = QStringLiteral("-part");
+// so a kill never leaves a partial file under the target's name. The marker is the program's
+// own: no other program names a file so, and the start-up removes such a file.
+inline const QString kCopyInProgressSuffix = QStringLiteral(".sevrinta-part");
 
 // Copies source to target; never replaces an existing target. Returns false on failure (a
 // journal that cannot be rolled back, or a stale journal at the target that cannot be removed,

@@ -114,7 +114,11 @@ void TFrmDeleteDllDM::BitBtn1Click() {
     QString fileLeft;
     try {
         fileLeft = observation::deleteSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
-                                                 FrmMain->DataPath, row);
+                                              FrmMain->DataPath, row);
+    } catch (const observation::SectionFilesLeft& e) {
+        platform::prompt().error(QStringLiteral("删除断面失败，断面仍在断面列表中，但其数据文件"
+                                                "已不在原处：\n") +
+                                 e.text());
     } catch (const platform::DbError& e) {
         platform::prompt().error(QStringLiteral("删除断面失败，断面未作改动：") + e.text());
     }
@@ -144,7 +148,12 @@ void TFrmDeleteDllDM::bbtnRenameClick() {
     QString oldFileLeft;
     try {
         oldFileLeft = observation::renameSection(FrmMain->ADOConn, FrmMain->AdoConnDatadll,
-                                                    FrmMain->DataPath, row, name);
+                                                 FrmMain->DataPath, row, name);
+    } catch (const observation::SectionFilesLeft& e) {
+        platform::prompt().error(QStringLiteral("断面名称修改失败，断面的数据文件已不在原处：\n") +
+                                 e.text());
+        FormShow(row.gcdm);
+        return;
     } catch (const platform::DbError& e) {
         platform::prompt().error(QStringLiteral("断面名称修改失败，原断面未作改动：") + e.text());
         FormShow(row.gcdm);

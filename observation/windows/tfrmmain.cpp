@@ -2,8 +2,7 @@
 
 #include "observation/operationlog.h"
 #include "observation/recordstore.h"
-#include "observation/sectionfiles.h"
-#include "observation/sectionregistry.h"
+#include "observation/startupscan.h"
 #include "platform/clock.h"
 #include "platform/prompt.h"
 #include "platform/settings.h"
@@ -130,19 +129,10 @@ void TFrmMain::FormShow() {
     if (!DataPath.endsWith(u'/'))
         DataPath += u'/';
     AdoConnDatadll.pointAt(DataPath + QStringLiteral("Data.dll"));
-    try {
-        // What a kill interrupted is finished or undone before the scan sees the files.
-        observation::settleSectionFiles(AdoConnDatadll, DataPath);
-        observation::registerSectionFiles(AdoConnDatadll, DataPath);
-        observation::repairRegistryMarks(AdoConnDatadll, DataPath);
-        observation::dropMissingSections(AdoConnDatadll, DataPath, [](const QString& question) {
-            return platform::prompt().question(question);
-        });
-        observation::repairLastUsed(AdoConnDatadll);
-    } catch (const platform::DbError& e) {
-        platform::reportFailure(QStringLiteral("断面列表检查失败"), e.text());
-        return;
-    }
+    const observation::StartupFailures failures =
+        observation::checkProgramFolder(AdoConnDatadll, DataPath);
+    if (!failures.isEmpty())
+        platform::prompt().error(failures.text());
     dbgt_qvclgcb->setFocus();
 }
 

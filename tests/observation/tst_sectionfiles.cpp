@@ -1,11 +1,13 @@
 // Renames and deletions of sections killed at every point, and the start-up after them: exactly
 // one registered section holds the records, and no copy, set-aside file or journal is left; a
-// deleted section's journal never reaches a new file of its name.
+// deleted section's journal never reaches a new file of its name; leftovers are settled from
+// the registry and the files, and files the program did not make stay.
 #include "killedchild.h"
 #include "observation/sectionmanagement.h"
 #include "observation/sectionregistry.h"
 #include "observation/tasksetup.h"
 #include "observation/windows/tfrmmain.h"
+#include "platform/filecopy.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 
@@ -98,6 +100,14 @@ struct TwoSections {
         return names;
     }
 
+    // The records of a file of the folder.
+    int recordsIn(const QString& fileName) {
+        platform::DbConnection db(QStringLiteral("count"));
+        db.pointAt(folder.file(fileName));
+        platform::DbQuery q(db, "select count(*) from t_qvclgcb");
+        return q.next() ? q.integer(0) : -1;
+    }
+
     // "records named so / all records / t_yhxx.Dmmc / integrity" of a section file.
     QString content(const QString& name) {
         platform::DbConnection db(QStringLiteral("check"));
@@ -129,7 +139,11 @@ private slots:
     void deletedJournalNeverReachesANewFile_data();
     void deletedJournalNeverReachesANewFile();
     void registrationOfANewSectionIsWhole();
-    void startUpRemovesWhatNoSectionOwns();
+    void startUpSettlesLeftovers_data();
+    void startUpSettlesLeftovers();
+    void aFileThatCannotGoBackIsNamed_data();
+    void aFileThatCannotGoBackIsNamed();
+    void aRenameThatCannotBeUndoneNamesTheCopy();
 };
 
 void TstSectionFiles::killedRename_data() {
@@ -293,20 +307,188 @@ void TstSectionFiles::registrationOfANewSectionIsWhole() {
     QCOMPARE(section.file(), folder.file(name + ".mdb"));
 }
 
-// Copies stopped while being written and journals whose database is gone are removed at the
-// start; files that are no section's are left alone.
-void TstSectionFiles::startUpRemovesWhatNoSectionOwns() {
+namespace {
+const QString kAside = QStringLiteral("A.mdb") + observation::kSetAsideSuffix;
+const QString kCopy = QStringLiteral("A.mdb") + observation::kRenamedCopySuffix;
+const QString kNowhere = QStringLiteral("→nowhere"); // a link that points at nothing
+} // namespace
+
+void TstSectionFiles::startUpSettlesLeftovers_data() {
+    // Before the start: "name" an empty file, "name=source" a copy, "name=" the file removed,
+    // "name=" + kNowhere a link to nothing in its place.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("files"); // the folder after the start, besides Data.dll
+    QTest::addColumn<QString>("holder");    // the file that holds A's records afterwards
+    QTest::addColumn<QStringList>("told");  // said in the one message; none: no message
+
+    const QString records = QStringLiteral("=A.mdb");  // a copy of A's file, its 40 records
+    const QString blank = QStringLiteral("=Data.dll"); // a section file without records
+    const QStringList sections{"A.mdb", "B.mdb", "zhtj.mdb"};
+    const auto with = [&](QStringList more) {
+        more << "B.mdb"
+             << "zhtj.mdb";
+        more.sort();
+        return more;
+    };
+
+    QTest::newRow("a deletion stopped with the file set aside")
+        << QStringList{kAside + records, QStringLiteral("A.mdb=")} << sections << "A.mdb"
+        << QStringList{};
+    // "-new" sorts before "-old": deciding by names made the stale copy A's file.
+    QTest::newRow("a stale renamed copy beside the set-aside file")
+        << QStringList{kAside + records, kCopy + blank, QStringLiteral("A.mdb=")}
+        << with({kAside, kCopy}) << kAside << QStringList{kAside, kCopy, "A.mdb"};
+    QTest::newRow("a set-aside file that cannot go back")
+        << QStringList{kAside + records, "A.mdb=" + kNowhere} << with({kAside}) << kAside
+        << QStringList{kAside, "A.mdb", QStringLiteral("请勿删除")};
+    QTest::newRow("a leftover beside a section that has its file")
+        << QStringList{kAside + blank} << with({"A.mdb", kAside}) << "A.mdb" << QStringList{kAside};
+    const QStringList own{"A.mdb-old",        "A.mdb-new",      "A.mdb-part",
+                          "gone.mdb-journal", "gone.mdb-wal",   "C.mdb-old",
+                          "D.mdb-new",        "notes.txt-part", "notes-journal"};
+    QTest::newRow("files the program did not make")
+        << own << with(QStringList(own) << "A.mdb") << "A.mdb" << QStringList{};
+    QTest::newRow("leftovers of no registered section")
+        << QStringList{"C.mdb" + observation::kSetAsideSuffix + records,
+                       "D.mdb" + observation::kRenamedCopySuffix + blank,
+                       "D.mdb" + observation::kRenamedCopySuffix + "-journal",
+                       "E.mdb" + observation::kRenamedCopySuffix + "-journal",
+                       "A.mdb" + platform::kCopyInProgressSuffix,
+                       "F.mdb" + observation::kRenamedCopySuffix + platform::kCopyInProgressSuffix}
+        << sections << "A.mdb" << QStringList{};
+}
+
+// What an interrupted rename or deletion left is settled from the registry and the files:
+// a file that holds a section's records or that the program did not make is never removed,
+// a section whose records sit in a file left aside is never offered to be dropped, and what
+// cannot be settled is told once, naming the files.
+void TstSectionFiles::startUpSettlesLeftovers() {
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, files);
+    QFETCH(QString, holder);
+    QFETCH(QStringList, told);
+
     TwoSections s;
-    for (const char* name :
-         {"A.mdb-part", "大断面新.mdb-new-part", "gone.mdb-journal", "gone.mdb-wal",
-          "大断面新.mdb-new-journal", "notes.txt-part", "notes-journal", "C.mdb-old", "D.mdb-new"})
-        s.folder.touch(QString::fromUtf8(name));
+    for (const QString& entry : made) {
+        const QString name = entry.section(u'=', 0, 0);
+        const QString source = entry.section(u'=', 1);
+        const QString path = s.folder.file(name);
+        if (!entry.contains(u'='))
+            s.folder.touch(name);
+        else if (source.isEmpty())
+            QVERIFY(QFile::remove(path)); // the file is gone
+        else if (source == kNowhere)
+            QVERIFY(QFile::remove(path) && QFile::link(s.folder.file("nowhere"), path));
+        else
+            QVERIFY(QFile::copy(s.folder.file(source), path));
+    }
+
     QStringList messages;
     QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), told.isEmpty() ? 0 : 1);
+    for (const QString& text : told)
+        QVERIFY2(messages[0].contains(QDir::toNativeSeparators(s.folder.file(text))) ||
+                     messages[0].contains(text),
+                 qPrintable(messages[0]));
+    files << "Data.dll";
+    files.sort();
+    QCOMPARE(s.files(), files);
+    QCOMPARE(s.recordsIn(holder), kRecords);
+}
+
+void TstSectionFiles::aFileThatCannotGoBackIsNamed_data() {
+    QTest::addColumn<bool>("rename"); // else delete
+    QTest::newRow("deletion") << false;
+    QTest::newRow("rename") << true;
+}
+
+// The registry refuses the change and the file set aside cannot take its name again: the
+// failure says where the section's records are; the next start keeps them and puts them back
+// once it can.
+void TstSectionFiles::aFileThatCannotGoBackIsNamed() {
+    QFETCH(bool, rename);
+
+    TwoSections s;
+    const QString fileA = s.folder.file("A.mdb");
+    const QString aside = s.folder.file(kAside);
+    {
+        platform::DbConnection registry(QStringLiteral("registry"));
+        platform::DbConnection section(QStringLiteral("section"));
+        registry.pointAt(s.folder.file("Data.dll"));
+        registry.exec("create trigger locked before delete on tc_gcdm begin select "
+                      "raise(abort, 'locked'); end");
+        registry.exec("create trigger locked2 before update of gcdm on tc_gcdm begin select "
+                      "raise(abort, 'locked'); end");
+        // Something takes the name while the file is aside.
+        const auto step = [&](SectionFileStep reached) {
+            if (reached == SectionFileStep::OldSetAside)
+                QFile::link(s.folder.file("nowhere"), fileA);
+        };
+        QString failure;
+        try {
+            if (rename)
+                observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
+            else
+                observation::deleteSection(section, registry, s.folder.path(), kRowA, step);
+        } catch (const platform::DbError& e) {
+            failure = e.text();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(aside)), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
+        registry.exec("drop trigger locked");
+        registry.exec("drop trigger locked2");
+    }
+    QCOMPARE(s.recordsIn(kAside), kRecords);
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(aside), qPrintable(messages[0]));
+    QVERIFY(QFile::remove(fileA));
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
     QCOMPARE(messages, QStringList());
-    QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "notes-journal",
-                                     "notes.txt-part", "zhtj.mdb"}));
+    QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "zhtj.mdb"}));
     QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
+}
+
+// The renamed copy cannot take its name, and the registry refuses the old name back: the
+// section keeps its new name, the failure says which file holds its records, and no start
+// removes that file; once the name is free, a start gives it to the copy.
+void TstSectionFiles::aRenameThatCannotBeUndoneNamesTheCopy() {
+    TwoSections s;
+    const QString copy = s.folder.file("N.mdb") + observation::kRenamedCopySuffix;
+    {
+        platform::DbConnection registry(QStringLiteral("registry"));
+        platform::DbConnection section(QStringLiteral("section"));
+        registry.pointAt(s.folder.file("Data.dll"));
+        registry.exec("create trigger locked before update of gcdm on tc_gcdm when new.gcdm = "
+                      "'A' begin select raise(abort, 'locked'); end");
+        // A file of the user's takes the new name after the registry change.
+        const auto step = [&](SectionFileStep reached) {
+            if (reached == SectionFileStep::RegistryCommitted)
+                s.folder.touch("N.mdb");
+        };
+        QString failure;
+        try {
+            observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
+        } catch (const platform::DbError& e) {
+            failure = e.text();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(copy)), qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
+        registry.exec("drop trigger locked");
+    }
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 N 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(copy), qPrintable(messages[0]));
+    QCOMPARE(s.recordsIn(QFileInfo(copy).fileName()), kRecords);
+    QVERIFY(QFile::remove(s.folder.file("N.mdb")));
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 N 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "N.mdb", "zhtj.mdb"}));
+    QCOMPARE(s.content("N"), QStringLiteral("%1 %1 N ok").arg(kRecords));
 }
 
 QTEST_MAIN(TstSectionFiles)

@@ -144,7 +144,7 @@ void TestSections::aFailedDeletionChangesNothing() {
         s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
                                    "select raise(abort, 'locked'); end");
     else // a folder that cannot be removed stands where the file is moved before it goes
-        QVERIFY(QDir().mkpath(s.sectionPath("B") + "-old/x"));
+        QVERIFY(QDir().mkpath(s.sectionPath("B") + observation::kSetAsideSuffix + "/x"));
     auto w = s.open();
     Sections::choose(*w, "B");
     s.prompt->answers.enqueue(true);
@@ -175,7 +175,7 @@ void TestSections::aFileLeftBehindIsNamed() {
     QFETCH(bool, rename);
 
     Sections s;
-    const QString left = s.sectionPath("B") + "-old";
+    const QString left = s.sectionPath("B") + observation::kSetAsideSuffix;
     QVERIFY(QDir().mkpath(left + "-journal/x")); // a journal beside it that cannot be removed
     auto w = s.open();
     Sections::choose(*w, "B");
@@ -286,22 +286,28 @@ void TestSections::renameCarriesTheNewName() {
 }
 
 void TestSections::aFailedRenameKeepsTheOldSection_data() {
-    QTest::addColumn<bool>("inRegistry"); // else in the copied section file
-    QTest::newRow("the copy cannot take the name") << false;
-    QTest::newRow("the registry cannot take the name") << true;
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("the copy cannot take the name") << "copy";
+    QTest::newRow("the registry cannot take the name") << "registry";
+    // The start-up keeps a file set aside beside a section that has its file: it may hold
+    // records, and the rename would set the old file aside under its name.
+    QTest::newRow("a kept set-aside file") << "aside";
 }
 
 void TestSections::aFailedRenameKeepsTheOldSection() {
-    QFETCH(bool, inRegistry);
+    QFETCH(QString, obstacle);
 
     Sections s;
     s.addRecord("2007-03-05", 9);
     const QString lock = "begin select raise(abort, 'locked'); end";
-    if (inRegistry)
+    const QString aside = s.sectionPath("A") + observation::kSetAsideSuffix;
+    if (obstacle == "registry")
         s.main.AdoConnDatadll.exec("create trigger no_rename before update of gcdm on tc_gcdm " +
                                    lock);
-    else
+    else if (obstacle == "copy")
         s.db().exec("create trigger no_rename before update on t_yhxx " + lock);
+    else
+        QVERIFY(QFile::copy(s.sectionPath("A"), aside));
     auto w = s.open();
     Sections::choose(*w, "A");
     w->edtNewName->setText("N");
@@ -315,6 +321,10 @@ void TestSections::aFailedRenameKeepsTheOldSection() {
     QCOMPARE(s.inFile("A", "select count(*) from t_qvclgcb where gcdm = 'A'").toInt(), 1);
     QCOMPARE(s.inFile("A", "select Dmmc from t_yhxx").toString(), QStringLiteral("A"));
     QCOMPARE(selectedName(*w), QStringLiteral("A"));
+    if (obstacle == "aside") {
+        QVERIFY2(s.prompt->last().contains(aside), qPrintable(s.prompt->last()));
+        QVERIFY(QFileInfo::exists(aside));
+    }
 }
 
 void TestSections::opensADatabaseFile_data() {

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +32,15 @@ void addRegistryRow(const testing::ProgramFolder& folder, int dmdm, const QStrin
                 .arg(iflast ? "true" : "false"),
             {name});
 }
+
+// SQLite reads a database whose header asks for a newer writer but refuses every write to it,
+// as it refuses a file it may not write (permission bits would not stop a test run as root).
+void makeReadOnly(const QString& file) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(18));
+    QCOMPARE(f.write("\x03", 1), 1);
+}
 } // namespace
 
 class TstStartup : public QObject {
@@ -45,6 +55,8 @@ private slots:
     void missingFileQuestion_data();
     void missingFileQuestion();
     void brokenRegistryIsReportedAndStopsTheScan();
+    void readOnlyRegistry_data();
+    void readOnlyRegistry();
     void statusBarAndClock();
     void keepTimeFollowsTheClockOnlyWhenTicked();
     void closeQuery_data();
@@ -184,6 +196,68 @@ void TstStartup::brokenRegistryIsReportedAndStopsTheScan() {
     QCOMPARE(prompt->messages.size(), 1);
     QCOMPARE(prompt->messages[0].kind, testing::PromptMessage::Error);
     QVERIFY(!QFile::exists(folder.file("Data.dll")));
+}
+
+void TstStartup::readOnlyRegistry_data() {
+    QTest::addColumn<QStringList>("rows");  // registered before the start, "*" on the last used
+    QTest::addColumn<QStringList>("files"); // section files in the folder
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QStringList>("notDone"); // said in the one message; none: no message
+
+    const QString gone = QStringLiteral("gone数据文件丢失，是否从断面列表中删除？");
+    QTest::newRow("one section, nothing to change")
+        << QStringList{"a*"} << QStringList{"a"} << QList<bool>{} << QStringList{} << QStringList{};
+    QTest::newRow("several sections, nothing to change")
+        << QStringList{"a", "b*", "c"} << QStringList{"a", "b", "c"} << QList<bool>{}
+        << QStringList{} << QStringList{};
+    QTest::newRow("empty registry, empty folder")
+        << QStringList{} << QStringList{} << QList<bool>{} << QStringList{} << QStringList{};
+    QTest::newRow("a missing file kept")
+        << QStringList{"a*", "gone"} << QStringList{"a"} << QList<bool>{false} << QStringList{gone}
+        << QStringList{};
+    QTest::newRow("a new file, a missing file dropped")
+        << QStringList{"a*", "gone"} << QStringList{"a", "b"} << QList<bool>{true}
+        << QStringList{gone} << QStringList{"b.mdb", "gone"};
+    QTest::newRow("no last-used mark") << QStringList{"a", "b"} << QStringList{"a", "b"}
+                                       << QList<bool>{} << QStringList{} << QStringList{"最近使用"};
+}
+
+// A registry that cannot be written starts without a word when nothing needs changing; what
+// needs a change is said once, and the other steps still run.
+void TstStartup::readOnlyRegistry() {
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, files);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(QStringList, notDone);
+
+    testing::PromptScope prompt;
+    for (bool answer : answers)
+        prompt->answers.enqueue(answer);
+    testing::ProgramFolder folder;
+    for (int i = 0; i < rows.size(); ++i)
+        addRegistryRow(folder, i + 1, QString(rows[i]).remove(u'*'), rows[i].endsWith(u'*'));
+    for (const QString& name : files)
+        folder.addSection(name);
+    makeReadOnly(folder.file("Data.dll"));
+
+    TFrmMain main(folder.path());
+    main.FormShow();
+
+    QStringList asked;
+    QList<testing::PromptMessage> told;
+    for (const testing::PromptMessage& m : prompt->messages)
+        (m.kind == testing::PromptMessage::Question ? asked.append(m.text) : told.append(m));
+    QCOMPARE(asked, questions);
+    QCOMPARE(told.size(), notDone.isEmpty() ? 0 : 1);
+    for (const QString& what : notDone) {
+        QCOMPARE(told[0].kind, testing::PromptMessage::Error);
+        QVERIFY2(told[0].text.contains(what), qPrintable(told[0].text));
+        QVERIFY2(told[0].text.contains(QStringLiteral("只读，不能写入")), qPrintable(told[0].text));
+    }
+    QCOMPARE(main.focusWidget(), static_cast<QWidget*>(main.dbgt_qvclgcb));
+    QCOMPARE(rowsOf(main).size(), rows.size());
 }
 
 void TstStartup::statusBarAndClock() {
