@@ -21,8 +21,12 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <limits>
 
 TFrmMain* FrmMain = nullptr;
 
@@ -38,6 +42,29 @@ void fitText(QLabel* panel) {
     while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(panel->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     panel->setFont(font);
+}
+
+// The height of one memo line of the text: glyphs drawn from another font than the memo's own
+// (the Chinese ones, say) may make a line taller than the font's metrics say.
+int memoLineHeight(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true); // as the memo lays out its lines
+    line.setLineWidth(std::numeric_limits<short>::max());
+    layout.endLayout();
+    return qCeil(line.height());
+}
+
+// The task memo shows its six lines whole at its (adapted) font, however small the window
+// gets: a Chinese title and a value of digits for each of start date, start slot and duration.
+void holdTaskMemoLines(QPlainTextEdit* memo) {
+    const int pair = memoLineHeight(memo->font(), QStringLiteral("本次录入延续时间")) +
+                     memoLineHeight(memo->font(), QStringLiteral("0123456789-~"));
+    // It scrolls once its lines and the document's margins reach the viewport's edge; the
+    // last line takes one pixel more.
+    const int margins = 2 * qCeil(memo->document()->documentMargin()) + 2 * memo->frameWidth();
+    memo->setMinimumHeight(3 * pair + margins + 2);
 }
 } // namespace
 
@@ -98,6 +125,7 @@ void TFrmMain::createStatusBar() {
 void TFrmMain::FormCreate() {
     platform::adaptToScreen(this, true);
     platform::enterPressesFocusedButton(this);
+    holdTaskMemoLines(memSE);
     const int screenWidth = platform::screenSizeOf(this).width();
     if (screenWidth == 1024)
         return;

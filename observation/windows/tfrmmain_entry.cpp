@@ -130,7 +130,11 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     row1->addWidget(cbgcff);
     row1->addWidget(Label11);
     row1->addWidget(cbhlbh);
-    row1->addStretch();
+    // The boxes share the row's width in proportion to their own, as the whole panel grows
+    // with the screen; the labels keep the width of their text, the one-digit route box its
+    // own, at the row's end.
+    for (QWidget* box : QList<QWidget*>{dtpGDate, cbGSddm, cbWeather, cbWind, cbgcff})
+        row1->setStretchFactor(box, box->sizeHint().width());
     grid->addLayout(row1, 1, 0, 1, 4);
 
     rgGhx = radioGroup(panel, "rgGhx", QStringLiteral("航向："));
@@ -178,9 +182,9 @@ void TFrmMain::createEntryPanel(QWidget* parent) {
     row5->addWidget(cbLrr);
     row5->addWidget(btnUpdateLrr);
     grid->addLayout(row5, 5, 0, 1, 4);
-    // The code boxes sit right beside the groups they fill.
+    // The groups take the width the window gains; the code boxes stay right beside them, at
+    // the panel's right edge like the ends of the other rows.
     grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(4, 3);
 
     connectEntryPanel();
 }

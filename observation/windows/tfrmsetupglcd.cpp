@@ -4,6 +4,7 @@
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/tfrmmain_images.h"
 #include "platform/prompt.h"
+#include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
 #include <QFormLayout>
@@ -56,6 +57,8 @@ TFrmSetupGLCD::TFrmSetupGLCD(QWidget* parent) : QDialog(parent) {
         {QStringLiteral("序号代码"), QStringLiteral("长度范围"), QStringLiteral("标准船舶系数")});
     dbgtc_glcbcd = readOnlyGrid(this, QStringLiteral("dbgtc_glcbcd"), m_model);
     dbgtc_glcbcd->horizontalHeader()->setStretchLastSection(true);
+    // Tab leaves the grid (it chooses whole rows) for the edits and the buttons.
+    dbgtc_glcbcd->setTabKeyNavigation(false);
     layout->addWidget(dbgtc_glcbcd, 1);
 
     auto* fields = new QFormLayout;
@@ -76,6 +79,10 @@ TFrmSetupGLCD::TFrmSetupGLCD(QWidget* parent) : QDialog(parent) {
 
     resize(kDesignWidth, kDesignHeight);
     platform::adaptToScreen(this, false);
+    platform::enterPressesFocusedButton(this);
+    // Opened on the grid, not on the first tool button: an Enter typed on after the picker's
+    // must not add a class.
+    dbgtc_glcbcd->setFocus();
 }
 
 void TFrmSetupGLCD::showEvent(QShowEvent* event) {

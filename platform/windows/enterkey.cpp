@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace platform {
 
@@ -11,6 +12,14 @@ namespace {
 bool isEnter(const QKeyEvent* key) {
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Push buttons and tool-bar buttons; check boxes and radio buttons leave Enter to the key
+// chains of their windows.
+QAbstractButton* pressable(QObject* object) {
+    if (auto* push = qobject_cast<QPushButton*>(object))
+        return push;
+    return qobject_cast<QToolButton*>(object);
 }
 
 // Watches the window (to catch buttons made after the call, once it is shown) and each of its
@@ -29,9 +38,17 @@ protected:
                 takeButtons();
             return false;
         }
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (!button || event->type() != QEvent::KeyPress ||
-            !isEnter(static_cast<QKeyEvent*>(event)))
+        QAbstractButton* button = pressable(watched);
+        if (!button)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            // The style draws the focus frame only once the window was told that the keyboard
+            // moved the focus, which Qt does for Tab alone; an Enter chain or the program
+            // moves it too, and the button Enter will press must show it.
+            button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)))
             return false;
         if (button->isEnabled())
             button->click();
@@ -40,12 +57,13 @@ protected:
 
 private:
     void takeButtons() {
-        for (QPushButton* b : m_window->findChildren<QPushButton*>()) {
-            if (b->window() != m_window)
+        for (QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+            if (b->window() != m_window || !pressable(b))
                 continue;
             // Qt's dialogs would otherwise make the first such button the default one, which
             // would take an Enter typed into a field of a window that has no default button.
-            b->setAutoDefault(false);
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                push->setAutoDefault(false);
             b->installEventFilter(this);
         }
     }

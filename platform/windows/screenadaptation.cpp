@@ -1,6 +1,7 @@
 #include "platform/windows/screenadaptation.h"
 
 #include <QFont>
+#include <QFormLayout>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
@@ -23,6 +24,31 @@ QFont scaledFont(QFont font, double scale) {
     else
         font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
     return font;
+}
+
+// A form's rows grow with the font alone while its window's height follows the screen height:
+// the height left over goes into the gaps between the rows, not into a band under the last.
+// Only for a window that its form fills at design size; one given a size of its own keeps the
+// rows as they stand in it.
+void spreadFormRows(QWidget* window, int height) {
+    auto* form = qobject_cast<QFormLayout*>(window->layout());
+    if (!form || form->rowCount() < 2 || window->testAttribute(Qt::WA_Resized))
+        return;
+    // Before the window is shown a grown font does not reach the sizes its layouts keep.
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
+    form->invalidate();
+    const int leftover = height - form->sizeHint().height();
+    if (leftover <= 0)
+        return;
+    const int gaps = form->rowCount() - 1;
+    form->setVerticalSpacing(form->verticalSpacing() + leftover / gaps);
+    // What the gaps cannot share evenly goes half above the first row, half under the last.
+    const int rest = leftover % gaps;
+    QMargins margins = form->contentsMargins();
+    margins.setTop(margins.top() + rest / 2);
+    margins.setBottom(margins.bottom() + rest - rest / 2);
+    form->setContentsMargins(margins);
 }
 
 QSize designSize(QWidget* window) {
@@ -96,6 +122,7 @@ void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
     // A minimum set at the design font (a field width, say) would keep the window from the size
     // of a smaller screen.
     window->setMinimumSize(window->minimumSize().boundedTo(QSize(fit.width, fit.height)));
+    spreadFormRows(window, fit.height);
     window->resize(fit.width, fit.height);
     if (maximise)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);

@@ -51,6 +51,10 @@ TFrmTjbb::TFrmTjbb(QWidget* parent) : QDialog(parent) {
     pb0 = new QProgressBar(this);
     pb0->setObjectName(QStringLiteral("pb0"));
     pb0->setVisible(false);
+    // The bar keeps its room while hidden, so that showing it moves nothing the user is at.
+    QSizePolicy barPolicy = pb0->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    pb0->setSizePolicy(barPolicy);
     layout->addWidget(pb0);
     layout->addStretch();
 

@@ -69,6 +69,7 @@ private slots:
     void addedClassIsCurrentAndWhollyInView_data();
     void addedClassIsCurrentAndWhollyInView();
     void buttonsShowTheMainWindowsImages();
+    void enterJustAfterOpeningChangesNothing();
 };
 
 void TestLengthClasses::factorMustBeANumber_data() {
@@ -329,6 +330,21 @@ void TestLengthClasses::buttonsShowTheMainWindowsImages() {
         QVERIFY(!shown.contains(image));
         shown.append(image);
     }
+}
+
+// The editor opens on its grid: an Enter typed on after the picker's presses no button, though
+// Enter presses a focused tool-bar button.
+void TestLengthClasses::enterJustAfterOpeningChangesNothing() {
+    Editor e;
+    const QStringList before = e.stored(1);
+    auto w = e.open(1);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(QApplication::focusWidget(), w->dbgtc_glcbcd);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(e.prompt->messages.size(), 0);
+    QCOMPARE(e.stored(1), before);
+    QVERIFY(w->isVisible());
 }
 
 QTEST_MAIN(TestLengthClasses)

@@ -1,6 +1,8 @@
 // Every window fits the screen it opens on: at 1024 pixels wide it keeps its design size, on
 // any other screen its width follows the screen width, its height the screen height and its
-// font grows or shrinks with them; the main window fits a 1024 x 768 screen whole.
+// font grows or shrinks with them; the main window fits a 1024 x 768 screen whole, its entry
+// panel spans the window and its task memo shows its lines whole; the setup window's fields
+// fill its height.
 #include "observation/windows/tfrmtjselect.h"
 #include "screenscope.h"
 #include "tst_recording_fixture.h"
@@ -8,6 +10,10 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <memory>
@@ -50,6 +56,12 @@ private slots:
     void mainWindowFitsTheScreen();
     void mainWindowStatusPanels_data();
     void mainWindowStatusPanels();
+    void entryPanelSpansTheWindow_data();
+    void entryPanelSpansTheWindow();
+    void taskMemoShowsItsLinesWhole_data();
+    void taskMemoShowsItsLinesWhole();
+    void setupFieldsFillTheWindow_data();
+    void setupFieldsFillTheWindow();
 };
 
 void TstScreenFit::dialogsScale_data() {
@@ -142,6 +154,95 @@ void TstScreenFit::mainWindowStatusPanels() {
     QVERIFY(QFontMetrics(welcome->font()).horizontalAdvance(welcome->text()) <=
             welcome->contentsRect().width());
     QVERIFY(r.main.windowState().testFlag(Qt::WindowMaximized));
+}
+
+namespace {
+void addScreens() {
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1600, 1000)})
+        QTest::newRow(QByteArray::number(screen.width()) + "x" +
+                      QByteArray::number(screen.height()))
+            << screen;
+}
+
+// The main window with a task under way, at the size it takes on the screen (maximised, it
+// would take the offscreen platform's own screen).
+void showWithTask(Recording& r, const QSize& screen) {
+    QVERIFY(r.startTask());
+    r.main.show();
+    QCoreApplication::processEvents();
+    r.main.setWindowState(Qt::WindowNoState);
+    r.main.resize(screen.width(), screen.height() - 60);
+    QCoreApplication::processEvents();
+    r.main.centralWidget()->layout()->activate();
+    QCOMPARE(r.main.width(), screen.width());
+}
+} // namespace
+
+void TstScreenFit::entryPanelSpansTheWindow_data() {
+    addScreens();
+}
+
+// The right-most fields of every row of the panel end at its right margin: the panel does
+// not leave a part of the window empty on a larger screen.
+void TstScreenFit::entryPanelSpansTheWindow() {
+    QFETCH(QSize, screen);
+    const testing::ScreenScope scope(screen);
+    Recording r;
+    showWithTask(r, screen);
+    QWidget* panel = r.main.GXPanel;
+    QCOMPARE(panel->width(), r.main.centralWidget()->contentsRect().width() -
+                                 r.main.centralWidget()->layout()->contentsMargins().left() -
+                                 r.main.centralWidget()->layout()->contentsMargins().right());
+    const int end = panel->contentsRect().right() - panel->layout()->contentsMargins().right();
+    for (QWidget* field : QList<QWidget*>{r.main.cbhlbh, r.main.edtGRGhx, r.main.edtGrg1,
+                                          r.main.edtGrgcbDX, r.main.btnUpdateLrr}) {
+        const int right = field->mapTo(panel, QPoint(field->width() - 1, 0)).x();
+        QVERIFY2(right >= end - 1, qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                                  .arg(field->objectName())
+                                                  .arg(right)
+                                                  .arg(end)));
+    }
+}
+
+void TstScreenFit::taskMemoShowsItsLinesWhole_data() {
+    addScreens();
+}
+
+// However small the window is made, the six lines of the task memo show without a scroll bar.
+void TstScreenFit::taskMemoShowsItsLinesWhole() {
+    QFETCH(QSize, screen);
+    const testing::ScreenScope scope(screen);
+    Recording r;
+    showWithTask(r, screen);
+    QCOMPARE(r.main.memSE->blockCount(), 6);
+    r.main.resize(r.main.minimumSizeHint().expandedTo(r.main.minimumSize()));
+    QCoreApplication::processEvents();
+    r.main.centralWidget()->layout()->activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(r.main.memSE->verticalScrollBar()->maximum(), 0);
+}
+
+void TstScreenFit::setupFieldsFillTheWindow_data() {
+    addScreens();
+}
+
+// The setup window's height grows with the screen: the rows share it, no band is left empty
+// under the buttons.
+void TstScreenFit::setupFieldsFillTheWindow() {
+    QFETCH(QSize, screen);
+    const testing::ScreenScope scope(screen);
+    Recording r;
+    TFrmSetup setup(&r.main);
+    setup.show();
+    QCoreApplication::processEvents();
+    setup.layout()->activate();
+    const int above = setup.cbDmmc->geometry().top();
+    const int below = setup.height() - setup.bbtnSave->geometry().bottom() - 1;
+    QVERIFY2(qAbs(below - above) <= 2,
+             qPrintable(QStringLiteral("%1 pixels above the fields, %2 under the buttons")
+                            .arg(above)
+                            .arg(below)));
 }
 
 QTEST_MAIN(TstScreenFit)

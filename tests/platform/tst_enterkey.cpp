@@ -1,12 +1,14 @@
 // Enter on a focused button presses it; the default button takes Enter only when no other
 // button has the focus; without a default button Enter in a field presses nothing. The same
-// in dialogs and in plain windows, for buttons made before and after the rule was applied.
+// in dialogs and in plain windows, for buttons made before and after the rule was applied and
+// for tool-bar buttons. A focused button shows its focus frame whoever moved the focus.
 #include "platform/windows/enterkey.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -18,6 +20,7 @@ struct Window {
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
     QPushButton* late = nullptr;
+    QToolButton* tool = nullptr;
     QStringList pressed;
 
     Window(bool dialog, bool withDefault) {
@@ -29,6 +32,12 @@ struct Window {
         second = button("second", layout);
         if (withDefault)
             first->setDefault(true);
+        tool = new QToolButton(window.get());
+        tool->setObjectName(QStringLiteral("tool"));
+        tool->setText(QStringLiteral("tool"));
+        QObject::connect(tool, &QToolButton::clicked,
+                         [this] { pressed << QStringLiteral("tool"); });
+        layout->addWidget(tool);
         platform::enterPressesFocusedButton(window.get());
         late = button("late", layout);
         window->show();
@@ -51,6 +60,8 @@ class TstEnterKey : public QObject {
 private slots:
     void enterGoesToTheFocusedButtonElseTheDefault_data();
     void enterGoesToTheFocusedButtonElseTheDefault();
+    void focusedButtonShowsItsFocus_data();
+    void focusedButtonShowsItsFocus();
 };
 
 void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault_data() {
@@ -71,6 +82,8 @@ void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault_data() {
             << dialog << false << "second" << int(Qt::Key_Return) << QStringList{"second"};
         QTest::newRow(qPrintable(kind + "field, no default"))
             << dialog << false << "field" << int(Qt::Key_Return) << QStringList{};
+        QTest::newRow(qPrintable(kind + "tool button, default set"))
+            << dialog << true << "tool" << int(Qt::Key_Return) << QStringList{"tool"};
     }
     QTest::newRow("dialog: field takes the default")
         << true << true << "field" << int(Qt::Key_Return) << QStringList{"first"};
@@ -85,11 +98,34 @@ void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault() {
     Window w(dialog, withDefault);
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     QWidget* target = focus == "field" ? static_cast<QWidget*>(w.field)
-                                       : w.window->findChild<QPushButton*>(focus);
+                                       : w.window->findChild<QAbstractButton*>(focus);
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(w.pressed, pressed);
+}
+
+void TstEnterKey::focusedButtonShowsItsFocus_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("set by the program") << "second" << int(Qt::OtherFocusReason);
+    QTest::newRow("moved by a key chain") << "second" << int(Qt::TabFocusReason);
+    QTest::newRow("clicked") << "second" << int(Qt::MouseFocusReason);
+    QTest::newRow("made after the rule") << "late" << int(Qt::OtherFocusReason);
+}
+
+// No Tab key was typed: the focus frame still tells where Enter will act.
+void TstEnterKey::focusedButtonShowsItsFocus() {
+    QFETCH(QString, button);
+    QFETCH(int, reason);
+    Window w(true, false);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    auto* target = w.window->findChild<QPushButton*>(button);
+    w.field->setFocus(Qt::MouseFocusReason);
+    const QImage unfocused = target->grab().toImage();
+    target->setFocus(Qt::FocusReason(reason));
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(target->grab().toImage() != unfocused);
 }
 
 QTEST_MAIN(TstEnterKey)

@@ -1,5 +1,6 @@
 // The reporting-unit header: the editor's checks in their order (lengths in GBK bytes), the
-// row stored in the database of the Tag, the key protocol of the edits.
+// row stored in the database of the Tag, the key protocol of the edits and the focus frame of
+// the button the Enter chain ends on.
 #include "observation/windows/tfrmmain.h"
 #include "programfolder.h"
 #include "reports/printinfo.h"
@@ -69,6 +70,7 @@ private slots:
     void closeStoresNothing();
     void keysChainAndFilterTheTelephone();
     void pastedTelephoneIsRefusedOnSave();
+    void saveReachedByEnterShowsItsFocus();
 };
 
 void TestPrintInfo::checks_data() {
@@ -219,6 +221,31 @@ void TestPrintInfo::pastedTelephoneIsRefusedOnSave() {
     QCOMPARE(QApplication::focusWidget(), e->edtLxdh);
     QVERIFY(e->isVisible());
     QVERIFY(!f.row(2));
+    e->close();
+}
+
+// 保存 at the end of the Enter chain looks as it does when Tab brings the focus there, and
+// unlike itself without the focus.
+void TestPrintInfo::saveReachedByEnterShowsItsFocus() {
+    Fixture f;
+    TFrmPrintINFO* e = f.editor(1);
+    Fixture::fill(e, kGood);
+    for (QLineEdit* edit : {e->edtLrdw, e->edtdwfzr, e->edtTjfzr, e->edtLrr, e->edtLxdh})
+        QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e->bbtnSave);
+    const QImage byEnter = e->bbtnSave->grab().toImage();
+
+    QTest::mouseClick(e->edtLrdw, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), e->edtLrdw);
+    const QImage unfocused = e->bbtnSave->grab().toImage();
+
+    e->edtLxdh->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(e->edtLxdh, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), e->bbtnSave);
+    const QImage byTab = e->bbtnSave->grab().toImage();
+
+    QVERIFY(byTab != unfocused);
+    QVERIFY(byEnter == byTab);
     e->close();
 }
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,6 +104,8 @@ private slots:
     void folderOfTheReportsNameIsToldWithoutAQuestion_data();
     void folderOfTheReportsNameIsToldWithoutAQuestion();
     void saveNeverReplacesAFolder();
+    void dateBoxesHoldStillDuringARun_data();
+    void dateBoxesHoldStillDuringARun();
 };
 
 void TestReportDialog::summaryModeShows() {
@@ -612,6 +615,47 @@ void TestReportDialog::saveNeverReplacesAFolder() {
         QCOMPARE(e.text(), QStringLiteral("无法保存工作簿“%1”：同名的文件夹已存在").arg(path));
     }
     QVERIFY(QFileInfo(path + QStringLiteral("/内容")).isDir());
+}
+
+void TestReportDialog::dateBoxesHoldStillDuringARun_data() {
+    QTest::addColumn<int>("tag");
+    QTest::newRow("annex tables") << 1;
+    QTest::newRow("summary tables") << 2;
+}
+
+// The progress bar has a room of its own: the prompt and the date boxes stay where they are
+// before, during and after a run, and the bar covers none of them.
+void TestReportDialog::dateBoxesHoldStillDuringARun() {
+    QFETCH(int, tag);
+    Fixture f(true, tag);
+    TFrmTjbb* d = f.dialog;
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    const QList<QWidget*> watched{d->Label7, d->cbReportYear, d->Label8, d->cbReportMonth,
+                                  d->Label9};
+    const auto places = [d, &watched] {
+        d->layout()->activate();
+        QList<QRect> out;
+        for (QWidget* w : watched)
+            out.append(w->geometry());
+        return out;
+    };
+    const QList<QRect> before = places();
+    QList<QRect> during;
+    QRect bar;
+    QTimer::singleShot(0, d, [&] {
+        QVERIFY(d->pb0->isVisible());
+        during = places();
+        bar = d->pb0->geometry();
+    });
+    f.prompt->fileAnswers.enqueue(f.folder.file("x.xlsx"));
+    QTest::mouseClick(d->bbtnReport, Qt::LeftButton);
+    QCOMPARE(f.shown(), QStringList());
+    QCOMPARE(during, before);
+    QCOMPARE(places(), before);
+    QVERIFY(!bar.isEmpty());
+    for (const QRect& place : before)
+        QVERIFY(!bar.intersects(place));
+    QVERIFY(d->rect().contains(bar));
 }
 
 QTEST_MAIN(TestReportDialog)

@@ -1,5 +1,6 @@
 // Enter on a focused button presses that button in every window, also where the window has a
-// default button; the Enter chain that ends on a save button saves.
+// default button and where the buttons sit on a tool bar; the Enter chain that ends on a save
+// button saves.
 #include "exchange/windows/tfrmreceive.h"
 #include "exchange/windows/tfrmsend.h"
 #include "observation/windows/tfrmabout.h"
@@ -7,6 +8,8 @@
 #include "observation/windows/tfrmdeletedlldm.h"
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/tfrmsetup.h"
+#include "observation/windows/tfrmsetupglcd.h"
+#include "observation/windows/tfrmsetupsel.h"
 #include "observation/windows/tfrmtjselect.h"
 #include "programfolder.h"
 #include "reports/printinfo.h"
@@ -16,6 +19,7 @@
 #include "scriptedprompt.h"
 #include "statistics/windows/tfrmtj.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -67,6 +71,13 @@ QWidget* make(const QString& name, Program& p) {
     }
     if (name == "setup")
         return new TFrmSetup(main);
+    if (name == "same start")
+        return new TFrmSetupSel(new TFrmSetup(main));
+    if (name == "length-class editor") {
+        auto* e = new TFrmSetupGLCD(main);
+        e->Tag = 1;
+        return e;
+    }
     if (name == "section picker")
         return new TFrmTjSelect(main);
     if (name == "data browser")
@@ -84,7 +95,7 @@ QWidget* make(const QString& name, Program& p) {
 
 // Brings the focus to the button as the user does: Tab, or the Enter chain of the header
 // editor with its fields filled; the focus is set directly where neither is the point.
-void reach(QWidget* window, QPushButton* button, const QString& how) {
+void reach(QWidget* window, QAbstractButton* button, const QString& how) {
     if (how == "tab") {
         for (int i = 0; i < 40 && QApplication::focusWidget() != button; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -179,6 +190,18 @@ void TstEnterKeys::enterPressesTheFocusedButton_data() {
                                  << "BitBtn1"
                                  << "focus"
                                  << "closes";
+    QTest::newRow("same start: 返回重新填写观测时段") << "same start"
+                                                      << "Button3"
+                                                      << "focus"
+                                                      << "closes";
+    QTest::newRow("length-class editor: 关闭") << "length-class editor"
+                                               << "tbtnClose"
+                                               << "tab"
+                                               << "closes";
+    QTest::newRow("length-class editor: 删除") << "length-class editor"
+                                               << "tbtnDelete"
+                                               << "focus"
+                                               << "是否确定要删除";
 }
 
 void TstEnterKeys::enterPressesTheFocusedButton() {
@@ -195,10 +218,12 @@ void TstEnterKeys::enterPressesTheFocusedButton() {
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    auto* target = w->findChild<QPushButton*>(button);
+    auto* target = w->findChild<QAbstractButton*>(button);
     QVERIFY(target);
     reach(w, target, how);
     QCOMPARE(QApplication::focusWidget(), target);
+    // A question the button asks is answered No.
+    p.prompt->answers.enqueue(false);
 
     QTest::keyClick(target, Qt::Key_Return);
     if (effect == "closes" || effect == "saves") {
