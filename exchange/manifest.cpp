@@ -95,8 +95,8 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
         named.insert(fileName.toLower());
         manifest.names.append(name);
     }
-    if (named.size() != databases.size())
-        refuse(QStringLiteral("压缩包中有清单未列出的文件"));
+    // Members the manifest does not name (an archive of the whole working folder holds the
+    // export's intermediate copies) passed the archive's name and size rules and stay unmerged.
     return manifest;
 }
 

@@ -23,7 +23,8 @@ void writeManifestEntries(const QString& path, const Manifest& manifest);
 // Reads the manifest in `folder` and checks it against the unpacked `members` (file names):
 // "count" a whole number from 0 to the number of database members, "date" of the form
 // yyyy-MM, every name usable as a file stem and present as name + ".mdb", "zhtj" only in
-// lower case, no name twice, no member left unnamed. Throws ExchangeError on the first fault.
+// lower case, no name twice. Members it does not name are left alone. Throws ExchangeError on
+// the first fault.
 Manifest readManifest(const QString& folder, const QStringList& members);
 
 // The member file of `stem` among `members`, matched without regard to letter case.

@@ -14,9 +14,11 @@
 #include "observation/taskrows.h"
 #include "platform/clock.h"
 #include "platform/filecopy.h"
+#include "platform/filefailure.h"
 #include "platform/prompt.h"
 #include "reports/surveystore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -177,6 +179,11 @@ void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
         });
 }
 
+ExchangeError copyFailure(const QString& whatFailed, const QString& localFile, int error) {
+    return ExchangeError(error != 0 ? platform::fileFailureText(whatFailed, localFile, error)
+                                    : QStringLiteral("%1“%2”").arg(whatFailed, localFile));
+}
+
 void mergeSurveyRows(DbConnection& local, ReceivedDatabase& received) {
     for (const reports::SurveyRow& row : received.surveyRows())
         reports::mergeReceivedSurveyRow(local, row);
@@ -186,8 +193,8 @@ void mergeSummary(ExchangeContext& c, const Manifest& m, const QString& received
     const QString local = c.dataPath + kSummaryFile;
     const QString content = QStringLiteral("接收") + m.date + QStringLiteral("综合统计数据");
     if (!QFileInfo::exists(local)) {
-        if (!platform::copyWholeFile(receivedFile, local))
-            throw ExchangeError(QStringLiteral("无法复制综合统计数据库"));
+        if (int error = 0; !platform::copyWholeFile(receivedFile, local, &error))
+            throw copyFailure(QStringLiteral("无法复制综合统计数据库"), local, error);
         c.section.pointAt(local);
         try {
             writeImportLog(c, content);
@@ -224,11 +231,19 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
     c.exchange.pointAt(receivedFile);
     ReceivedDatabase received(receivedFile);
     received.open();
-    // A new month is checked too: a local task of another month may run into this one.
-    for (const TaskRow& t : tasks)
-        if (!observation::checkTaskOverlap(c.section, t.window.startSlot, t.window.startDate,
-                                           t.days * 24, observation::kAppendOverlapMessage))
+    // A new month is checked too: a local task of another month may run into this one. A task
+    // of a local one's start but another length (a station lengthened it and sent the month
+    // again) overlaps as well: its records would come in beside those the office holds.
+    const QList<TaskRow> stored = observation::storedTasks(c.section);
+    for (const TaskRow& t : tasks) {
+        const auto verdict = observation::overlapVerdict(stored, t.window.startSlot,
+                                                         t.window.startDate, t.days * 24);
+        if (verdict == observation::OverlapVerdict::Overlap ||
+            observation::sharesASlotWithAnother(stored, t)) {
+            platform::prompt().information(observation::kAppendOverlapMessage);
             return SectionEnd::Overlap;
+        }
+    }
     platform::DbTransaction transaction(c.section);
     mergeTasksAndRecords(c.section, received, tasks);
     appendReceivedLog(c.section, received);
@@ -240,8 +255,8 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
 
 void addSection(ExchangeContext& c, const Manifest& m, const QString& name,
                 const QString& localFile, const QString& receivedFile) {
-    if (!platform::copyWholeFile(receivedFile, localFile))
-        throw ExchangeError(QStringLiteral("无法复制断面数据文件“%1.mdb”").arg(name));
+    if (int error = 0; !platform::copyWholeFile(receivedFile, localFile, &error))
+        throw copyFailure(QStringLiteral("无法复制断面数据文件"), localFile, error);
     try {
         c.section.pointAt(localFile);
         writeImportLog(c, QStringLiteral("接收") + m.date + QStringLiteral("文件：") + name +
@@ -297,11 +312,14 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         } catch (const platform::ExtractFolderError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
             return ImportEnd::Failed;
-        } catch (const platform::ArchiveError&) {
-            platform::prompt().information(kFaultyArchiveMessage);
+        } catch (const platform::ArchiveError& e) {
+            platform::prompt().information(kFaultyArchiveMessage + u'\n' + e.text());
             return ImportEnd::Faulty;
-        } catch (const ExchangeError&) {
-            platform::prompt().information(kFaultyArchiveMessage);
+        } catch (const ExchangeError& e) {
+            platform::prompt().information(
+                kFaultyArchiveMessage + u'\n' +
+                QStringLiteral("压缩包“%1”不能使用：%2")
+                    .arg(QDir::toNativeSeparators(archivePath), e.text()));
             return ImportEnd::Faulty;
         }
         QStringList files;

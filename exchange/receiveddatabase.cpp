@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <sqlite3.h>
 
 namespace exchange {
@@ -35,6 +37,10 @@ bool isTaskOfMonth(const QVariantList& row, const QString& month) {
     const observation::PlannedTask plan = observation::planTaskOfDays(start, int(slot), int(days));
     return plan.verdict == observation::PlannedTask::Accepted &&
            plan.window.endDate == row[2].toString() && plan.window.endSlot == row[3].toLongLong();
+}
+// A task as the user would name it: its start and its days.
+QString taskText(const observation::TaskRow& t) {
+    return QStringLiteral("%1 第%2时段起%3天").arg(t.window.startDate).arg(t.window.startSlot).arg(t.days);
 }
 } // namespace
 
@@ -136,7 +142,26 @@ QList<observation::TaskRow> ReceivedDatabase::checkTasks(const QString& month) {
                tasks.append(
                    {{r[0].toString(), r[1].toInt(), r[2].toString(), r[3].toInt()}, r[4].toInt()});
            });
+    refuseTasksSharingASlot(tasks);
     return tasks;
+}
+
+// Two received tasks over one slot would both be merged, and the records of that slot counted
+// for each. In start order, a task that starts before an earlier one has ended overlaps it.
+void ReceivedDatabase::refuseTasksSharingASlot(QList<observation::TaskRow> tasks) const {
+    std::sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.window.startDate, a.window.startSlot) <
+               std::pair(b.window.startDate, b.window.startSlot);
+    });
+    for (qsizetype i = 1, latest = 0; i < tasks.size(); ++i) {
+        if (observation::windowsShareASlot(tasks[latest].window, tasks[i].window))
+            fail(QStringLiteral("观测任务“%1”与“%2”的时段重叠")
+                     .arg(taskText(tasks[latest]), taskText(tasks[i])));
+        const auto& end = tasks[latest].window;
+        const auto& next = tasks[i].window;
+        if (std::pair(next.endDate, next.endSlot) > std::pair(end.endDate, end.endSlot))
+            latest = i;
+    }
 }
 
 // A file from elsewhere need not type its columns: a slot or code that is not an integer

@@ -45,6 +45,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& why) const;
     QList<observation::TaskRow> checkTasks(const QString& month);
+    void refuseTasksSharingASlot(QList<observation::TaskRow> tasks) const;
     void checkRecords();
     QString m_path;
     sqlite3* m_db = nullptr;

@@ -2,6 +2,8 @@
 
 #include "platform/prompt.h"
 
+#include <algorithm>
+
 namespace observation {
 
 OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot, const QString& startDate,
@@ -36,6 +38,14 @@ OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot, const 
         }
     }
     return OverlapVerdict::Free;
+}
+
+bool sharesASlotWithAnother(const QList<TaskRow>& tasks, const TaskRow& task) {
+    return std::any_of(tasks.begin(), tasks.end(), [&](const TaskRow& t) {
+        const bool same = t.window.startDate == task.window.startDate &&
+                          t.window.startSlot == task.window.startSlot && t.days == task.days;
+        return !same && windowsShareASlot(t.window, task.window);
+    });
 }
 
 bool checkTaskOverlap(platform::DbConnection& section, int startSlot, const QString& startDate,

@@ -24,6 +24,11 @@ enum class OverlapVerdict {
 OverlapVerdict overlapVerdict(const QList<TaskRow>& tasks, int startSlot, const QString& startDate,
                               int hours);
 
+// Whether `task` shares a slot with one of `tasks` without being that very task (same start,
+// same days). The setup asks what to do with a task of the same start; an import has no one to
+// ask, so there any shared slot is an overlap.
+bool sharesASlotWithAnother(const QList<TaskRow>& tasks, const TaskRow& task);
+
 // True when the task may be stored. On an overlap it shows `overlapMessage` and yields false;
 // a negative duration yields false silently. Reads t_gcdatetime through its own query.
 bool checkTaskOverlap(platform::DbConnection& section, int startSlot, const QString& startDate,

@@ -21,6 +21,18 @@ bool inTaskWindow(const TaskWindow& w, const QString& gcrq, int sddm) {
     return afterStart && beforeEnd;
 }
 
+namespace {
+// Points of time (date, slot) in time order: dates as text, then slots as numbers.
+bool notAfter(const QString& date, int slot, const QString& otherDate, int otherSlot) {
+    return date < otherDate || (date == otherDate && slot <= otherSlot);
+}
+} // namespace
+
+bool windowsShareASlot(const TaskWindow& a, const TaskWindow& b) {
+    return notAfter(a.startDate, a.startSlot, b.endDate, b.endSlot) &&
+           notAfter(b.startDate, b.startSlot, a.endDate, a.endSlot);
+}
+
 QString taskWindowCondition(const TaskWindow& w, const QString& date, const QString& slot) {
     const QString start = quotedDate(w.startDate);
     const QString end = quotedDate(w.endDate);

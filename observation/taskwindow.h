@@ -18,6 +18,9 @@ struct TaskWindow {
 // included: dates compare as text, slots as numbers.
 bool inTaskWindow(const TaskWindow& window, const QString& gcrq, int sddm);
 
+// Whether two windows hold a slot in common: each starts no later than the other ends.
+bool windowsShareASlot(const TaskWindow& a, const TaskWindow& b);
+
 // The same test as SQL over the given date and slot columns. Dates go into the text quoted;
 // a date that is not of the form yyyy-MM-dd is refused (DbError), so stored task rows from
 // elsewhere cannot change the statement.

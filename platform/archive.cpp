@@ -160,9 +160,10 @@ QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimit
         const char* extra = e + 46 + nameLen;
         DirectoryEntry entry{QByteArray(e + 46, nameLen), declaredSize(e, extra, extraLen)};
         const bool folder = entry.name.endsWith('/') && entry.size == 0 && le32(e + 20) == 0;
-        if (!folder &&
-            (!(le16(e + 8) & 1) || le16(e + 10) != kAesMethod || !hasAesField(extra, extraLen)))
+        if (!folder && !(le16(e + 8) & 1))
             throw faulty(QStringLiteral("压缩包中有未加密的文件"));
+        if (!folder && (le16(e + 10) != kAesMethod || !hasAesField(extra, extraLen)))
+            throw faulty(QStringLiteral("压缩包用的是不安全的旧式加密"));
         entries.append(entry);
         pos += 46 + nameLen + extraLen + commentLen;
     }

@@ -291,6 +291,14 @@ bool DbConnection::hasColumn(const QString& table, const QString& column) {
     return q.next() && q.integer(0) > 0;
 }
 
+bool DbConnection::hasTable(const QString& table) {
+    DbQuery q(*this,
+              QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = "
+                             ":0 collate nocase"),
+              {table});
+    return q.next() && q.integer(0) > 0;
+}
+
 DbTransaction::DbTransaction(DbConnection& connection) : m_connection(connection) {
     m_connection.beginTransaction();
 }

@@ -49,6 +49,7 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     bool hasColumn(const QString& table, const QString& column);
+    bool hasTable(const QString& table);
 
 private:
     QString m_name;

@@ -70,35 +70,76 @@ bool moveFileNoReplace(const QString& from, const QString& to, int& errorNumber)
 
 namespace {
 
-bool writeCopy(const QString& source, const QString& target) {
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+// Plain system calls, so that a failure keeps its reason (a full disk, say).
+bool writeCopy(const QString& source, const QString& target, int& errorNumber) {
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        errorNumber = errno;
         return false;
+    }
+    const int out = ::open(QFile::encodeName(target).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        errorNumber = errno;
+        ::close(in);
+        return false;
+    }
     QByteArray buffer(1 << 16, Qt::Uninitialized);
-    qint64 n = 0;
-    while ((n = in.read(buffer.data(), buffer.size())) > 0)
-        if (out.write(buffer.constData(), n) != n)
-            return false;
-    return n == 0 && out.flush();
+    bool written = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            errorNumber = errno;
+            written = false;
+            break;
+        }
+        for (ssize_t done = 0; written && done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                errorNumber = errno;
+                written = false;
+            } else {
+                done += w;
+            }
+        }
+        if (!written)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && written) {
+        errorNumber = errno;
+        written = false;
+    }
+    return written;
 }
 
 } // namespace
 
-bool copyWholeFile(const QString& source, const QString& target) {
-    if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
+bool copyWholeFile(const QString& source, const QString& target, int* errorNumber) {
+    int error = 0;
+    const auto failed = [&](int why) {
+        if (errorNumber)
+            *errorNumber = why;
         return false;
-    if (!settleDatabaseFile(source))
-        return false;
-    if (!clearStaleSideFiles(target))
-        return false;
+    };
+    if (QFileInfo::exists(target))
+        return failed(EEXIST);
+    if (!QFileInfo(source).isFile())
+        return failed(ENOENT);
+    if (!settleDatabaseFile(source) || !clearStaleSideFiles(target))
+        return failed(0);
     const QString part = target + kCopyInProgressSuffix;
     QFile::remove(part); // a leftover of an earlier copy that was stopped
-    int error = 0;
-    if (writeCopy(source, part) && moveFileNoReplace(part, target, error))
+    if (writeCopy(source, part, error) && moveFileNoReplace(part, target, error))
         return true;
     QFile::remove(part);
-    return false;
+    return failed(error);
 }
 
 bool copyDatabaseFile(DbConnection& sourceConnection, const QString& source,

@@ -18,8 +18,9 @@ inline const QString kCopyInProgressSuffix = QStringLiteral(".sevrinta-part");
 
 // Copies source to target; never replaces an existing target. Returns false on failure (a
 // journal that cannot be rolled back, or a stale journal at the target that cannot be removed,
-// included) and leaves no partial target behind.
-bool copyWholeFile(const QString& source, const QString& target);
+// included) and leaves no partial target behind; `errorNumber`, when given, then holds the
+// system's reason, or 0 where there is none.
+bool copyWholeFile(const QString& source, const QString& target, int* errorNumber = nullptr);
 
 class DbConnection;
 // The same for a database file: the connection that has the source open is disconnected

@@ -8,12 +8,15 @@
 #include "platform/archive.h"
 #include "scriptedprompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 #include <QStringEncoder>
 #include <QTest>
+#include <csignal>
 #include <functional>
 #include <limits>
+#include <sys/resource.h>
 
 using testing::RawMember;
 using testing::Station;
@@ -118,6 +121,7 @@ private slots:
     void refused_data() {
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("cause"); // on a line of its own, naming the archive
         const QString faulty = exchange::kFaultyArchiveMessage;
         const QByteArray whole = readFile(m_goodArchive);
         const auto good = [&](const QByteArray& manifestBytes) {
@@ -131,78 +135,108 @@ private slots:
             const QString path = m_dir.filePath("other.zip");
             QCOMPARE(other.exportMonth({{}, true, "2006", "05"}, path, "another password"),
                      exchange::ExportEnd::Done);
-            QTest::newRow("wrong password") << path << faulty;
+            QTest::newRow("wrong password") << path << faulty
+            << QStringLiteral("内容已损坏，或者密码不对");
         }
-        QTest::newRow("truncated") << bytes(whole.left(whole.size() * 2 / 3)) << faulty;
+        QTest::newRow("truncated") << bytes(whole.left(whole.size() * 2 / 3)) << faulty
+            << QStringLiteral("不是完整的压缩包");
         QTest::newRow("cut inside the end record")
-            << bytes(whole.left(whole.size() - 12)) << faulty;
-        QTest::newRow("unencrypted") << raw(good(m_goodManifest), "") << faulty;
-        QTest::newRow("not a zip") << bytes(m_section) << faulty;
-        QTest::newRow("no manifest") << raw(good(m_goodManifest).mid(0, 2)) << faulty;
+            << bytes(whole.left(whole.size() - 12)) << faulty
+            << QStringLiteral("不是完整的压缩包");
+        QTest::newRow("unencrypted") << raw(good(m_goodManifest), "") << faulty
+            << QStringLiteral("压缩包中有未加密的文件");
+        QTest::newRow("not a zip") << bytes(m_section) << faulty
+            << QStringLiteral("不是完整的压缩包");
+        QTest::newRow("no manifest") << raw(good(m_goodManifest).mid(0, 2)) << faulty
+            << QStringLiteral("压缩包中没有清单文件");
         QTest::newRow("names a missing member")
             << raw({{"QvTemp/丁.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"丙"}, "1")}})
-            << faulty;
-        QTest::newRow("count 1000000") << raw(good(manifest({kA, "zhtj"}, "1000000"))) << faulty;
-        QTest::newRow("count abc") << raw(good(manifest({kA, "zhtj"}, "abc"))) << faulty;
+            << faulty
+            << QStringLiteral("压缩包中缺少文件“丙.mdb”");
+        QTest::newRow("count 1000000") << raw(good(manifest({kA, "zhtj"}, "1000000"))) << faulty
+            << QStringLiteral("清单中的文件个数“1000000”有误");
+        QTest::newRow("count abc") << raw(good(manifest({kA, "zhtj"}, "abc"))) << faulty
+            << QStringLiteral("清单中的文件个数“abc”有误");
         QTest::newRow("climbing member")
-            << raw({{"../x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}}) << faulty;
+            << raw({{"../x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}}) << faulty
+            << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("absolute member")
             << raw({{"/abs/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
-            << faulty;
+            << faulty
+            << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("climbing later")
             << raw({{"a/../../x", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
-            << faulty;
+            << faulty
+            << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("symlink member")
             << raw({{"QvTemp/" + kA + ".mdb", "/etc/passwd", RawMember::Link},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << faulty;
+            << faulty
+            << QStringLiteral("压缩包中有未加密的文件");
         QTest::newRow("manifest name with a separator")
             << raw({{"QvTemp/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"../x"}, "1")}})
-            << faulty;
-        QTest::newRow("more members than named") << raw(good(manifest({kA}, "1"))) << faulty;
+            << faulty
+            << QStringLiteral("清单中的文件名“../x”不能使用");
         QTest::newRow("received file is not SQLite")
             << raw({{"QvTemp/" + kA + ".mdb", QByteArray(8192, 'x')},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("received file without records")
             << raw({{"QvTemp/" + kA + ".mdb", alteredSection("drop table t_qvclgcb")},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("received file with a trigger")
             << raw({{"QvTemp/" + kA + ".mdb",
                      alteredSection("create trigger t after insert on t_gcdatetime begin delete "
                                     "from t_qvclgcb; end")},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("received task of negative length")
             << raw({{"QvTemp/" + kA + ".mdb",
                      alteredSection("update t_gcdatetime set tjDate = -1")},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("summary file that is a section")
             << raw({{"QvTemp/zhtj.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("a good entry before a bad one")
             << raw({{"QvTemp/zhtj.mdb", m_summary},
                     {"QvTemp/" + kA + ".mdb", QByteArray(8192, 'x')},
                     {"QvTemp/SetUp.ini", manifest({"zhtj", kA}, "2")}})
-            << kDbMessage;
+            << kDbMessage << QString();
         QTest::newRow("too large")
             << raw({{"QvTemp/zhtj.mdb", m_summary + QByteArray(3 << 20, '\0')},
                     {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
-            << faulty;
+            << faulty
+            << QStringLiteral("过大");
         QTest::newRow("declared sizes over the bound") << [&] {
             const QString path = raw(good(m_goodManifest));
             testing::declareSize(path, "QvTemp/zhtj.mdb", 1000u << 20);
             testing::declareSize(path, "QvTemp/" + kA + ".mdb", 1000u << 20);
             return path;
-        }() << faulty;
-        QTest::newRow("ZipCrypto") << raw(good(m_goodManifest), "zipcrypt") << faulty;
+        }() << faulty << QStringLiteral("过大");
+        QTest::newRow("ZipCrypto") << raw(good(m_goodManifest), "zipcrypt") << faulty
+            << QStringLiteral("不安全的旧式加密");
+        QTest::newRow("out of proportion") << [&] {
+            const QList<RawMember> members = {{"QvTemp/zhtj.mdb", "x"},
+                                              {"QvTemp/" + kA + ".mdb", "x"},
+                                              {"QvTemp/SetUp.ini", m_goodManifest}};
+            const QString path = raw(members);
+            for (const RawMember& m : members)
+                testing::declareSize(path, m.name, 1900u << 10);
+            return path;
+        }() << faulty << QStringLiteral("解压后的大小与压缩包不相称");
+        // A member the manifest does not name is still held to the size bound.
+        QTest::newRow("an unnamed member too large")
+            << raw(good(m_goodManifest) +
+                   QList<RawMember>{{"QvTemp/other.mdb", QByteArray(3 << 20, '\0')}})
+            << faulty << QStringLiteral("过大");
     }
 
     void refused() {
         QFETCH(QString, archive);
         QFETCH(QString, message);
+        QFETCH(QString, cause);
         testing::PromptScope prompt;
         Station office;
         office.addSection(kA);
@@ -210,9 +244,18 @@ private slots:
         const auto before = office.snapshot();
         exchange::ExchangeContext c = office.context();
         c.limits.maxMemberBytes = 2 << 20;
+        c.limits.expansionFloorBytes = 1 << 20;
         QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Faulty);
         QCOMPARE(prompt->texts().size(), 1);
         QVERIFY2(prompt->last().startsWith(message), qPrintable(prompt->last()));
+        if (!cause.isEmpty()) {
+            const QStringList lines = prompt->last().split(u'\n');
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[0], message);
+            QVERIFY2(lines[1].startsWith(QStringLiteral("压缩包“%1”").arg(archive)),
+                     qPrintable(lines[1]));
+            QVERIFY2(lines[1].contains(cause), qPrintable(lines[1]));
+        }
         QCOMPARE(office.snapshot(), before);
         // Whatever the import extracted is gone again.
         QCOMPARE(testing::filesBelow(office.work.path()), QStringList());
@@ -370,6 +413,23 @@ private slots:
         row("slot 0", {lastRecordSet("sddm = 0")});
         row("slot 25", {lastRecordSet("sddm = 25")});
         row("no slot", {lastRecordSet("sddm = null")});
+        // Two received tasks over one slot would both be merged and their records counted
+        // twice; a task listed twice likewise.
+        const QString secondTask = QStringLiteral("insert into t_gcdatetime (StartDate, StartTime, "
+                                                  "EndDate, EndTime, tjDate) values ");
+        row("two received tasks over one slot",
+            {secondTask + "('2006-05-01', 5, '2006-05-02', 4, 1)"});
+        row("a received task twice", {secondTask + "('2006-05-01', 3, '2006-05-02', 2, 1)"});
+        row("a received task inside a longer one",
+            {secondTask + "('2006-05-01', 1, '2006-05-03', 24, 3)"});
+        // A station lengthened a task of the office's start and sent the month again: the
+        // office already holds the records of the shorter task, which would come in twice.
+        QTest::newRow("a received task of a local start, lengthened")
+            << QStringList{task + "tjDate = 2, EndDate = '2006-05-03'"} << QDate(2006, 5, 1) << 3
+            << 1 << exchange::ImportEnd::Overlap << observation::kAppendOverlapMessage;
+        QTest::newRow("a local task of the received start, lengthened")
+            << QStringList() << QDate(2006, 5, 1) << 3 << 2 << exchange::ImportEnd::Overlap
+            << observation::kAppendOverlapMessage;
         // The office holds a task of April that runs into May, from before such tasks were
         // refused: the received month is new here, and still overlaps it.
         QTest::newRow("overlap on a new month")
@@ -518,6 +578,93 @@ private slots:
                              "select nf, tbdw, quote(jgdm), quote(lxsyh), lxsnh, jxsnh, gcrysl, "
                              "njftrje, dwfzr, quote(tjfzr), ifhs, ifYS from jtzhtj"),
                  QStringList{"2006|甲局|''|12.0|5|2147483647|99999999999|0.25|张三|''|0|0"});
+    }
+
+    // An archive of the whole working folder after an export: the export's intermediate copy
+    // beside the members, and a summary the manifest does not name, are left unmerged.
+    void membersTheManifestDoesNotNameAreLeftAlone() {
+        testing::PromptScope prompt;
+        Station station, office;
+        station.addSection(kA);
+        station.addTask(kA, QDate(2006, 5, 1), 3, 1);
+        office.addSurveyRow("2006", "甲局", 3, true);
+        QCOMPARE(station.exportMonth({{kA}, false, "2006", "05"}, m_dir.filePath("w.zip")),
+                 exchange::ExportEnd::Done);
+        QList<RawMember> folder;
+        QStringList names;
+        for (const QFileInfo& f : QDir(station.workFolder()).entryInfoList(QDir::Files)) {
+            folder.append({"QvTemp/" + f.fileName(), readFile(f.filePath())});
+            names.append(f.fileName());
+        }
+        QVERIFY2(names.contains(kA + "200605.mdb"), qPrintable(names.join(u' ')));
+        folder.append({"QvTemp/zhtj.mdb", m_summary});
+        const QByteArray summaryBefore = office.snapshot().value("zhtj.mdb");
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, raw(folder)), exchange::ImportEnd::Finished);
+        QCOMPARE(prompt->texts(), QStringList());
+        QCOMPARE(office.rows("Data.dll", "select gcdm from tc_gcdm"), QStringList({kA}));
+        QCOMPARE(office.count(kA + ".mdb", "select count(*) from t_qvclgcb"), 24);
+        QCOMPARE(office.snapshot().value("zhtj.mdb"), summaryBefore);
+    }
+
+    // A summary database here that cannot be written is said to be so, not to lack its log.
+    void aSummaryThatCannotBeWrittenIsSaidToBeSo() {
+        testing::PromptScope prompt;
+        Station office;
+        office.addSurveyRow("2006", "甲局", 3, true);
+        {
+            platform::DbConnection db(QStringLiteral("drop log"));
+            db.pointAt(office.folder.file("zhtj.mdb"));
+            db.exec("drop table if exists t_log");
+        }
+        // SQLite reads a file whose header asks for a newer writer but refuses every write,
+        // as it refuses a file it may not write (permission bits do not stop a run as root).
+        {
+            QFile f(office.folder.file("zhtj.mdb"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(18));
+            QCOMPARE(f.write("\x03", 1), 1);
+        }
+        const auto before = office.snapshot();
+        const QString archive =
+            raw({{"QvTemp/zhtj.mdb", m_summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Failed);
+        QCOMPARE(prompt->texts().size(), 1);
+        QVERIFY2(prompt->last().contains(QStringLiteral("zhtj.mdb")), qPrintable(prompt->last()));
+        QVERIFY2(prompt->last().contains(QStringLiteral("不能写入")), qPrintable(prompt->last()));
+        QCOMPARE(office.snapshot(), before);
+    }
+
+    // A new section's file that cannot be written whole into the program folder says why,
+    // naming the file; nothing of it stays.
+    void aNewSectionThatCannotBeCopiedSaysWhy() {
+        testing::PromptScope prompt;
+        Station office;
+        const auto before = office.snapshot();
+        const QString archive = raw({{"QvTemp/" + kA + ".mdb", m_section},
+                                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}});
+        exchange::ExchangeContext c = office.context();
+        // The archive is unpacked and checked before the merge starts; from then on no file may
+        // grow past a few kilobytes, as on a full disk.
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit unlimited = limit;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        exchange::ImportProgress progress;
+        progress.started = [&](int) {
+            rlimit small = unlimited;
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+        };
+        const exchange::ImportEnd end = exchange::runImport(c, archive, progress);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(end, exchange::ImportEnd::Failed);
+        QCOMPARE(prompt->texts(),
+                 QStringList({QStringLiteral("导入数据时出错：无法复制断面数据文件“%1”：文件太大")
+                                  .arg(office.folder.file(kA + ".mdb"))}));
+        QCOMPARE(office.snapshot(), before);
     }
 
     void anApostropheInASectionName() {

@@ -378,7 +378,10 @@ private slots:
         TFrmReceive receive(office.main.get());
         receive.BitBtn1Click();
         receive.bbtnTransClick();
-        QCOMPARE(office.prompt->last(), exchange::kFaultyArchiveMessage);
+        // The refusal says why on a line of its own, naming the archive.
+        QCOMPARE(office.prompt->last(),
+                 exchange::kFaultyArchiveMessage +
+                     QStringLiteral("\n压缩包“%1”无法读取：不是完整的压缩包").arg(bad.fileName()));
         QCOMPARE(receive.result(), int(QDialog::Rejected));
         QVERIFY(receive.pb->isHidden());
     }

@@ -192,7 +192,7 @@ private slots:
             << raw("plain.zip", {{"QvTemp/SetUp.ini", "x"}}, "") << 64 << big << "" << total << "";
         QTest::newRow("old zip encryption")
             << raw("zipcrypt.zip", {{"QvTemp/SetUp.ini", "x"}}, "zipcrypt") << 64 << big << ""
-            << total << "";
+            << total << "旧式加密";
         QTest::newRow("one member added unencrypted") << [&] {
             // A protected archive that someone without the password added a member to.
             const QString path = m_dir.filePath("mixed.zip");
