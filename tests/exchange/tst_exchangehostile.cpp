@@ -617,14 +617,7 @@ private slots:
             db.pointAt(office.folder.file("zhtj.mdb"));
             db.exec("drop table if exists t_log");
         }
-        // SQLite reads a file whose header asks for a newer writer but refuses every write,
-        // as it refuses a file it may not write (permission bits do not stop a run as root).
-        {
-            QFile f(office.folder.file("zhtj.mdb"));
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek(18));
-            QCOMPARE(f.write("\x03", 1), 1);
-        }
+        QVERIFY(testing::refuseWrites(office.folder.file("zhtj.mdb")));
         const auto before = office.snapshot();
         const QString archive =
             raw({{"QvTemp/zhtj.mdb", m_summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});

@@ -33,14 +33,6 @@ void addRegistryRow(const testing::ProgramFolder& folder, int dmdm, const QStrin
             {name});
 }
 
-// SQLite reads a database whose header asks for a newer writer but refuses every write to it,
-// as it refuses a file it may not write (permission bits would not stop a test run as root).
-void makeReadOnly(const QString& file) {
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.seek(18));
-    QCOMPARE(f.write("\x03", 1), 1);
-}
 } // namespace
 
 class TstStartup : public QObject {
@@ -240,7 +232,7 @@ void TstStartup::readOnlyRegistry() {
         addRegistryRow(folder, i + 1, QString(rows[i]).remove(u'*'), rows[i].endsWith(u'*'));
     for (const QString& name : files)
         folder.addSection(name);
-    makeReadOnly(folder.file("Data.dll"));
+    QVERIFY(testing::refuseWrites(folder.file("Data.dll")));
 
     TFrmMain main(folder.path());
     main.FormShow();

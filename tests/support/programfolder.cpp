@@ -49,4 +49,9 @@ FixedClock::~FixedClock() {
     platform::setClock({});
 }
 
+bool refuseWrites(const QString& databaseFile) {
+    QFile f(databaseFile);
+    return f.open(QIODevice::ReadWrite) && f.seek(18) && f.write("\x03", 1) == 1;
+}
+
 } // namespace testing

@@ -26,6 +26,11 @@ private:
 
 QString shippedFile(const QString& name);
 
+// Makes SQLite read a database file but refuse every write to it, as it refuses a file it may
+// not write: its header asks for a newer writer. Permission bits would not stop a test run as
+// root. False when the file cannot be changed.
+bool refuseWrites(const QString& databaseFile);
+
 // Sets the program clock to a fixed time for the lifetime of the object.
 class FixedClock {
 public:
