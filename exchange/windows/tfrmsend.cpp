@@ -19,9 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace {
+// The pixel height of the busy label's font at the design screen.
+constexpr int kBusyPixels = 35;
+
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -57,6 +62,22 @@ QComboBox* numberBox(QWidget* parent, const char* name, int from, int to, int di
     observation::onEvents(box->lineEdit(), digitsOnly);
     return box;
 }
+
+// The width a number box needs to show its widest value whole: its edit field shows a text two
+// pixels in from either side with the cursor after it, and the arrow beside the field keeps
+// its width whatever the font.
+int widthForValues(const QComboBox* box) {
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    return box->width() - field.width() + widest + 2 * 2 + 1;
+}
 } // namespace
 
 TFrmSend::TFrmSend(QWidget* parent) : QDialog(parent) {
@@ -68,8 +89,6 @@ TFrmSend::TFrmSend(QWidget* parent) : QDialog(parent) {
 
 void TFrmSend::FormCreate() {
     exchange::setOuterSize(this, 291, 215);
-    platform::adaptToScreen(this, false);
-    platform::enterPressesFocusedButton(this);
     Label3 = label(this, "Label3", QStringLiteral("综合统计数据库："), 24, 8);
     ckbzhtj = new QCheckBox(exchange::kSummaryCaption, this);
     ckbzhtj->setObjectName(QStringLiteral("ckbzhtj"));
@@ -89,7 +108,7 @@ void TFrmSend::FormCreate() {
     bbtnCancel->resize(97, 25);
     Label4 = label(this, "Label4", QStringLiteral("正在导出请稍候"), 16, 56);
     QFont busyFont = font();
-    busyFont.setPixelSize(35);
+    busyFont.setPixelSize(kBusyPixels);
     Label4->setFont(busyFont);
     Label4->setStyleSheet(QStringLiteral("color: red"));
     // It stands over the prompt of the section boxes and hides it while shown.
@@ -126,6 +145,10 @@ void TFrmSend::FormCreate() {
     chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // Every control stands at its design place now, the section boxes too: the window and all
+    // of them adapt to the screen at once.
+    adaptLayout();
+    platform::enterPressesFocusedButton(this);
     // Without sections the hidden fields keep "2006" and "01", and a summary-only export
     // carries that month.
     if (names.isEmpty())
@@ -160,6 +183,39 @@ void TFrmSend::layOut(int n) {
     bbtnSave->move(saveLeft, label2Top + 70);
     bbtnCancel->move(saveLeft + bbtnSave->width() + 30, label2Top + 70);
     exchange::setOuterSize(this, width, bbtnSave->y() + bbtnSave->height() + 60);
+    fitDateRow();
+}
+
+void TFrmSend::fitDateRow() {
+    int shift = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{edtYear, lbYear, edtMonth, lbMonth}) {
+        w->move(w->x() + shift, w->y());
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            const int grow = std::max(0, widthForValues(box) - box->width());
+            box->resize(box->width() + grow, box->height());
+            shift += grow;
+        }
+    }
+}
+
+void TFrmSend::adaptLayout() {
+    platform::adaptToScreen(this, false);
+    const QSize screen = platform::screenSizeOf(this);
+    const double grows = platform::fitToScreen(screen.width(), screen.height(), 0, 0).fontScale;
+    // The busy label has a font of its own, which the adaptation leaves alone.
+    QFont busyFont = Label4->font();
+    busyFont.setPixelSize(std::max(1, qRound(kBusyPixels * grows)));
+    Label4->setFont(busyFont);
+    Label4->adjustSize();
+    // A caption grows with the width of the screen and its font with the smaller factor, but a
+    // text does not grow quite evenly with its font: a caption as wide as its text at the
+    // design font keeps room for all of it.
+    QList<QWidget*> captions{Label1, Label2, Label3, lbYear, lbMonth, ckbzhtj};
+    for (QCheckBox* box : sectionBoxes)
+        captions.append(box);
+    for (QWidget* caption : captions)
+        caption->resize(std::max(caption->width(), caption->sizeHint().width()), caption->height());
+    fitDateRow();
 }
 
 void TFrmSend::bbtnSaveClick() {

@@ -40,6 +40,11 @@ protected:
 private:
     void FormCreate();
     void layOut(int sections);
+    // Adapts the window and its controls, placed at their design places, to the screen.
+    void adaptLayout();
+    // Widens the year and month boxes to their widest values, moving what stands right of
+    // them in their row along.
+    void fitDateRow();
 };
 
 inline const QString kExportBusyMessage = QStringLiteral("有其他导出操作正在进行，请稍候");

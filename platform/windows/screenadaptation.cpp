@@ -105,15 +105,18 @@ void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
     for (QWidget* child : window->findChildren<QWidget*>())
         if (!child->testAttribute(Qt::WA_SetFont))
             before.append({child, child->font()});
-    // Widgets placed by hand (no layout in their parent) move and grow with the screen width,
-    // as laid-out ones do through their layouts.
+    // Widgets placed by hand (no layout in their parent) move and grow with the window, as
+    // laid-out ones do through their layouts: across with the screen width, down with the
+    // screen height, which the window's height follows. Grown down with the width, the lower
+    // ones would leave a window of a wide screen.
+    const double down = double(screen.height()) / kDesignHeight;
     for (QWidget* child : window->findChildren<QWidget*>()) {
         const QWidget* parent = child->parentWidget();
         if (child->isWindow() || !parent || parent->layout())
             continue;
         const QRect r = child->geometry();
-        child->setGeometry(qRound(r.x() * fit.scale), qRound(r.y() * fit.scale),
-                           qRound(r.width() * fit.scale), qRound(r.height() * fit.scale));
+        child->setGeometry(qRound(r.x() * fit.scale), qRound(r.y() * down),
+                           qRound(r.width() * fit.scale), qRound(r.height() * down));
     }
     window->setFont(scaledFont(window->font(), fit.fontScale));
     for (const auto& [child, font] : before)

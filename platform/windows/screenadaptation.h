@@ -27,7 +27,8 @@ int scaledWidth(int designWidth, int screenWidth);
 // The one screen adaptation every window runs at the end of its construction, once its
 // layout is built. The design size is the size the window was given, or else the size its
 // layout asks for at the design font. Maximises the window when asked and the screen is not
-// the design screen. Children placed by hand are scaled by the width factor.
+// the design screen. Children placed by hand move and grow across by the width factor and
+// down by the height factor, as the window does.
 void adaptToScreen(QWidget* window, bool maximise);
 // The same against a given screen size (the window's own screen above).
 void adaptToScreen(QWidget* window, bool maximise, const QSize& screen);

@@ -11,6 +11,7 @@
 #include "observation/windows/windowdispatch.h"
 #include "platform/inifile.h"
 #include "platform/windows/messageboxprompt.h"
+#include "screenscope.h"
 #include "scriptedprompt.h"
 
 #include <QCheckBox>
@@ -29,6 +30,22 @@
 
 namespace {
 const QString kA = QStringLiteral("甲断面");
+
+// A control of an exchange window, by the window that holds it and its name.
+struct Control {
+    QString window; // "send" or "receive"
+    QString name;
+};
+
+// A control as its window opens on a screen: its place, its point size, whether it lies
+// inside the window, and the room its text has against the room the text needs.
+struct Placed {
+    QRect geometry;
+    double pointSize = 0;
+    bool inWindow = false;
+    int textRoom = 0;
+    int textWidth = 0;
+};
 
 // An installation with its main window, as the menu would open the exchange windows.
 struct Installation {
@@ -59,6 +76,57 @@ struct Installation {
 };
 } // namespace
 
+namespace {
+// The room a number box's edit has for its text: the edit shows it two pixels in from either
+// side, with the cursor after it.
+int textRoom(const QComboBox* box) {
+    return box->lineEdit()->contentsRect().width() - 2 * 2 - 1;
+}
+
+int textWidth(const QComboBox* box) {
+    return box->lineEdit()->fontMetrics().horizontalAdvance(box->currentText());
+}
+
+// Opens the window on the screen with one section, the year and month boxes showing the
+// widest values they take, and measures the control.
+Placed placedOn(const QSize& screen, const Control& control) {
+    const testing::ScreenScope scope(screen);
+    Installation office;
+    std::unique_ptr<QDialog> window;
+    if (control.window == QLatin1String("send")) {
+        auto* send = new TFrmSend(office.main.get());
+        send->edtYear->setEditText(QStringLiteral("2026"));
+        send->edtMonth->setEditText(QStringLiteral("12"));
+        window.reset(send);
+    } else {
+        window.reset(new TFrmReceive(office.main.get()));
+    }
+    window->show();
+    QCoreApplication::processEvents();
+    auto* widget = window->findChild<QWidget*>(control.name);
+    Placed placed;
+    if (!widget)
+        return placed;
+    placed.geometry = widget->geometry();
+    placed.pointSize = widget->font().pointSizeF();
+    placed.inWindow = window->rect().contains(widget->geometry());
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        placed.textRoom = textRoom(box);
+        placed.textWidth = textWidth(box);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        // Its frame and margins take eight pixels either side.
+        placed.textRoom = button->width();
+        placed.textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 2 * 8;
+    } else if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLabel*>(widget)) {
+        placed.textRoom = widget->width();
+        placed.textWidth = widget->sizeHint().width();
+    }
+    return placed;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Control)
+
 class TestExchangeWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -78,6 +146,8 @@ private slots:
         QFETCH(QPoint, summaryBox);
         QFETCH(QPoint, save);
         QFETCH(QRect, lastBox);
+        // The design places, on the design screen.
+        const testing::ScreenScope scope(QSize(1024, 768));
         Installation office(sections);
         TFrmSend send(office.main.get());
         QCOMPARE(send.sectionBoxes.size(), sections);
@@ -100,18 +170,31 @@ private slots:
     void captionsFitTheirBoxes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("layoutWidth"); // seven pixels a GBK byte plus 17
-        // Short Latin names: the width counted from bytes alone cut off their last letters.
-        QTest::newRow("Old") << "Old" << 38;
-        QTest::newRow("Empty") << "Empty" << 52;
-        QTest::newRow("wide letters") << "MMMWWW" << 59;
-        QTest::newRow("mixed") << "Wuhan 武汉" << 87;
-        // A long Chinese name fits in the width of the layout, which it keeps.
-        QTest::newRow("long Chinese") << "长江下游江阴段观测断面" << 171;
+        QTest::addColumn<QSize>("screen");
+        const QList<std::pair<const char*, int>> names = {
+            // Short Latin names: the width counted from bytes alone cut off their last letters.
+            {"Old", 38},
+            {"Empty", 52},
+            {"MMMWWW", 59},
+            {"Wuhan 武汉", 87},
+            // A long Chinese name fits in the width of the layout, which it keeps.
+            {"长江下游江阴段观测断面", 171}};
+        for (const QSize& screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1600, 1000)})
+            for (const auto& [name, width] : names)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
+                                             .arg(QString::fromUtf8(name))
+                                             .arg(screen.width())
+                                             .arg(screen.height())))
+                    << QString::fromUtf8(name) << width << screen;
     }
 
+    // A section's box shows its name whole, on any screen: there the box grows with the
+    // screen width.
     void captionsFitTheirBoxes() {
         QFETCH(QString, name);
         QFETCH(int, layoutWidth);
+        QFETCH(QSize, screen);
+        const testing::ScreenScope scope(screen);
         Installation office(QStringList{name});
         TFrmSend send(office.main.get());
         QCheckBox* box = send.sectionBoxes.first();
@@ -119,7 +202,102 @@ private slots:
         QVERIFY2(
             box->width() >= box->sizeHint().width(),
             qPrintable(QStringLiteral("%1 < %2").arg(box->width()).arg(box->sizeHint().width())));
-        QCOMPARE(box->width(), std::max(layoutWidth, box->sizeHint().width()));
+        if (screen.width() == 1024)
+            QCOMPARE(box->width(), std::max(layoutWidth, box->sizeHint().width()));
+        else
+            QVERIFY(box->width() >= qRound(layoutWidth * screen.width() / 1024.0));
+    }
+
+    void controlsGrowWithTheScreen_data() {
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<QSize>("screen");
+        const QList<Control> controls = {
+            {"send", "edtYear"},    {"send", "edtMonth"},     {"send", "bbtnSave"},
+            {"send", "bbtnCancel"}, {"send", "sectionBox0"},  {"send", "ckbzhtj"},
+            {"send", "Label2"},     {"send", "lbMonth"},      {"receive", "BitBtn1"},
+            {"receive", "Label1"},  {"receive", "bbtnTrans"}, {"receive", "bbtnCancel"},
+            {"receive", "pb"}};
+        for (const QSize& screen :
+             {QSize(1600, 1000), QSize(1280, 1024), QSize(1152, 864), QSize(1920, 1080)})
+            for (const Control& c : controls)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3x%4")
+                                             .arg(c.window, c.name)
+                                             .arg(screen.width())
+                                             .arg(screen.height())))
+                    << c << screen;
+    }
+
+    // The controls placed by hand move and grow with the window: across with the screen
+    // width, down with the screen height; their font grows as the window's does, once. Each
+    // stays inside the window and shows its text whole: the year box "2026".
+    void controlsGrowWithTheScreen() {
+        QFETCH(Control, control);
+        QFETCH(QSize, screen);
+        const Placed design = placedOn(QSize(1024, 768), control);
+        QVERIFY(design.geometry.isValid());
+        const Placed fitted = placedOn(screen, control);
+        const double across = screen.width() / 1024.0;
+        const double down = screen.height() / 768.0;
+        const auto near = [](int got, double wanted) { return qAbs(got - wanted) <= 1; };
+        const QRect d = design.geometry;
+        const QRect f = fitted.geometry;
+        // A caption's text may grow a little more than its font: its box then grows to it.
+        const bool widthFits = near(f.width(), d.width() * across) ||
+                               (f.width() > d.width() * across && f.width() == fitted.textWidth);
+        QVERIFY2(near(f.x(), d.x() * across) && near(f.y(), d.y() * down) && widthFits &&
+                     near(f.height(), d.height() * down),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 at design, %5,%6 %7x%8 fitted")
+                                .arg(d.x())
+                                .arg(d.y())
+                                .arg(d.width())
+                                .arg(d.height())
+                                .arg(f.x())
+                                .arg(f.y())
+                                .arg(f.width())
+                                .arg(f.height())));
+        const double grows = std::min(across, down);
+        QVERIFY2(
+            qAbs(fitted.pointSize - design.pointSize * grows) < 0.01,
+            qPrintable(QStringLiteral("%1 -> %2").arg(design.pointSize).arg(fitted.pointSize)));
+        QVERIFY(design.inWindow);
+        QVERIFY(fitted.inWindow);
+        QVERIFY2(fitted.textWidth <= fitted.textRoom,
+                 qPrintable(QStringLiteral("text of %1 pixels in %2")
+                                .arg(fitted.textWidth)
+                                .arg(fitted.textRoom)));
+    }
+
+    void dateBoxesShowTheirValuesWhole_data() {
+        QTest::addColumn<QSize>("screen");
+        for (const QSize& screen :
+             {QSize(1024, 768), QSize(800, 600), QSize(1600, 1000), QSize(1280, 1024)})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())))
+                << screen;
+    }
+
+    // The year and month boxes show their widest values whole on any screen, though their
+    // arrows keep their width whatever the font; the row's controls stand apart, in the window.
+    void dateBoxesShowTheirValuesWhole() {
+        QFETCH(QSize, screen);
+        const testing::ScreenScope scope(screen);
+        Installation office;
+        TFrmSend send(office.main.get());
+        send.edtYear->setEditText(QStringLiteral("2026"));
+        send.edtMonth->setEditText(QStringLiteral("12"));
+        send.show();
+        QCoreApplication::processEvents();
+        for (const QComboBox* box : {send.edtYear, send.edtMonth})
+            QVERIFY2(textWidth(box) <= textRoom(box),
+                     qPrintable(QStringLiteral("%1: text of %2 pixels in %3")
+                                    .arg(box->objectName())
+                                    .arg(textWidth(box))
+                                    .arg(textRoom(box))));
+        const QList<QWidget*> row{send.edtYear, send.lbYear, send.edtMonth, send.lbMonth};
+        for (int i = 1; i < row.size(); ++i)
+            QVERIFY2(row[i - 1]->geometry().right() < row[i]->x(),
+                     qPrintable(row[i - 1]->objectName() + " runs into " + row[i]->objectName()));
+        QVERIFY(send.rect().contains(send.lbMonth->geometry()));
     }
 
     void onlyDigitsInYearAndMonth() {

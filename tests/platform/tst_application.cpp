@@ -201,12 +201,15 @@ void TstApplication::placedChildrenFollowTheScreen_data() {
     QTest::addColumn<QRect>("placed");
     QTest::addColumn<QSize>("window");
     QTest::newRow("design screen") << QSize(1024, 768) << QRect(72, 16, 200, 24) << QSize(360, 170);
-    QTest::newRow("wider") << QSize(1600, 1000) << QRect(113, 25, 313, 38) << QSize(562, 221);
+    // Across with the width, down with the height, as the window.
+    QTest::newRow("wider") << QSize(1600, 1000) << QRect(113, 21, 313, 31) << QSize(562, 221);
+    QTest::newRow("wide") << QSize(1920, 1080) << QRect(135, 23, 375, 34) << QSize(675, 239);
+    QTest::newRow("taller") << QSize(1280, 1024) << QRect(90, 21, 250, 32) << QSize(450, 226);
     QTest::newRow("smaller") << QSize(800, 600) << QRect(56, 13, 156, 19) << QSize(281, 132);
 }
 
 // A window placed by hand grows as a whole: its children move and grow with it, so nothing
-// stays crammed in a corner of a larger window.
+// stays crammed in a corner of a larger window, and nothing leaves it on a wide screen.
 void TstApplication::placedChildrenFollowTheScreen() {
     QFETCH(QSize, screen);
     QFETCH(QRect, placed);
@@ -215,6 +218,9 @@ void TstApplication::placedChildrenFollowTheScreen() {
     dialog.resize(360, 170);
     auto* label = new QLabel(QStringLiteral("接收"), &dialog);
     label->setGeometry(72, 16, 200, 24);
+    // The lowest child ends 20 pixels above the window's bottom edge.
+    auto* button = new QPushButton(QStringLiteral("关闭"), &dialog);
+    button->setGeometry(175, 125, 97, 25);
     // A laid-out child is left to its layout.
     auto* group = new QWidget(&dialog);
     group->setGeometry(0, 100, 100, 50);
@@ -223,7 +229,11 @@ void TstApplication::placedChildrenFollowTheScreen() {
     platform::adaptToScreen(&dialog, false, screen);
     QCOMPARE(label->geometry(), placed);
     QCOMPARE(dialog.size(), window);
-    QCOMPARE(group->y(), qRound(100 * screen.width() / 1024.0));
+    QCOMPARE(group->y(), qRound(100 * screen.height() / 768.0));
+    QVERIFY2(dialog.rect().contains(button->geometry()),
+             qPrintable(QStringLiteral("the button ends at %1 in a window %2 high")
+                            .arg(button->geometry().bottom())
+                            .arg(dialog.height())));
 }
 
 void TstApplication::fileDialogsShowNameSizeAndDateWhole_data() {
