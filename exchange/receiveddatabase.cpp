@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace exchange {
 
@@ -38,9 +38,13 @@ bool isTaskOfMonth(const QVariantList& row, const QString& month) {
     return plan.verdict == observation::PlannedTask::Accepted &&
            plan.window.endDate == row[2].toString() && plan.window.endSlot == row[3].toLongLong();
 }
+
 // A task as the user would name it: its start and its days.
 QString taskText(const observation::TaskRow& t) {
-    return QStringLiteral("%1 第%2时段起%3天").arg(t.window.startDate).arg(t.window.startSlot).arg(t.days);
+    return QStringLiteral("%1 第%2时段起%3天")
+        .arg(t.window.startDate)
+        .arg(t.window.startSlot)
+        .arg(t.days);
 }
 } // namespace
 

@@ -135,48 +135,42 @@ private slots:
             const QString path = m_dir.filePath("other.zip");
             QCOMPARE(other.exportMonth({{}, true, "2006", "05"}, path, "another password"),
                      exchange::ExportEnd::Done);
-            QTest::newRow("wrong password") << path << faulty
-            << QStringLiteral("内容已损坏，或者密码不对");
+            QTest::newRow("wrong password")
+                << path << faulty << QStringLiteral("内容已损坏，或者密码不对");
         }
         QTest::newRow("truncated") << bytes(whole.left(whole.size() * 2 / 3)) << faulty
-            << QStringLiteral("不是完整的压缩包");
+                                   << QStringLiteral("不是完整的压缩包");
         QTest::newRow("cut inside the end record")
-            << bytes(whole.left(whole.size() - 12)) << faulty
-            << QStringLiteral("不是完整的压缩包");
-        QTest::newRow("unencrypted") << raw(good(m_goodManifest), "") << faulty
-            << QStringLiteral("压缩包中有未加密的文件");
-        QTest::newRow("not a zip") << bytes(m_section) << faulty
-            << QStringLiteral("不是完整的压缩包");
+            << bytes(whole.left(whole.size() - 12)) << faulty << QStringLiteral("不是完整的压缩包");
+        QTest::newRow("unencrypted")
+            << raw(good(m_goodManifest), "") << faulty << QStringLiteral("压缩包中有未加密的文件");
+        QTest::newRow("not a zip")
+            << bytes(m_section) << faulty << QStringLiteral("不是完整的压缩包");
         QTest::newRow("no manifest") << raw(good(m_goodManifest).mid(0, 2)) << faulty
-            << QStringLiteral("压缩包中没有清单文件");
+                                     << QStringLiteral("压缩包中没有清单文件");
         QTest::newRow("names a missing member")
             << raw({{"QvTemp/丁.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"丙"}, "1")}})
-            << faulty
-            << QStringLiteral("压缩包中缺少文件“丙.mdb”");
+            << faulty << QStringLiteral("压缩包中缺少文件“丙.mdb”");
         QTest::newRow("count 1000000") << raw(good(manifest({kA, "zhtj"}, "1000000"))) << faulty
-            << QStringLiteral("清单中的文件个数“1000000”有误");
+                                       << QStringLiteral("清单中的文件个数“1000000”有误");
         QTest::newRow("count abc") << raw(good(manifest({kA, "zhtj"}, "abc"))) << faulty
-            << QStringLiteral("清单中的文件个数“abc”有误");
+                                   << QStringLiteral("清单中的文件个数“abc”有误");
         QTest::newRow("climbing member")
             << raw({{"../x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}}) << faulty
             << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("absolute member")
             << raw({{"/abs/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
-            << faulty
-            << QStringLiteral("压缩包中有不可用的文件名");
+            << faulty << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("climbing later")
-            << raw({{"a/../../x", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}})
-            << faulty
+            << raw({{"a/../../x", m_section}, {"QvTemp/SetUp.ini", manifest({"x"}, "1")}}) << faulty
             << QStringLiteral("压缩包中有不可用的文件名");
         QTest::newRow("symlink member")
             << raw({{"QvTemp/" + kA + ".mdb", "/etc/passwd", RawMember::Link},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << faulty
-            << QStringLiteral("压缩包中有未加密的文件");
+            << faulty << QStringLiteral("压缩包中有未加密的文件");
         QTest::newRow("manifest name with a separator")
             << raw({{"QvTemp/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"../x"}, "1")}})
-            << faulty
-            << QStringLiteral("清单中的文件名“../x”不能使用");
+            << faulty << QStringLiteral("清单中的文件名“../x”不能使用");
         QTest::newRow("received file is not SQLite")
             << raw({{"QvTemp/" + kA + ".mdb", QByteArray(8192, 'x')},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
@@ -207,8 +201,7 @@ private slots:
         QTest::newRow("too large")
             << raw({{"QvTemp/zhtj.mdb", m_summary + QByteArray(3 << 20, '\0')},
                     {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}})
-            << faulty
-            << QStringLiteral("过大");
+            << faulty << QStringLiteral("过大");
         QTest::newRow("declared sizes over the bound") << [&] {
             const QString path = raw(good(m_goodManifest));
             testing::declareSize(path, "QvTemp/zhtj.mdb", 1000u << 20);
@@ -216,7 +209,7 @@ private slots:
             return path;
         }() << faulty << QStringLiteral("过大");
         QTest::newRow("ZipCrypto") << raw(good(m_goodManifest), "zipcrypt") << faulty
-            << QStringLiteral("不安全的旧式加密");
+                                   << QStringLiteral("不安全的旧式加密");
         QTest::newRow("out of proportion") << [&] {
             const QList<RawMember> members = {{"QvTemp/zhtj.mdb", "x"},
                                               {"QvTemp/" + kA + ".mdb", "x"},
@@ -635,8 +628,8 @@ private slots:
         testing::PromptScope prompt;
         Station office;
         const auto before = office.snapshot();
-        const QString archive = raw({{"QvTemp/" + kA + ".mdb", m_section},
-                                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}});
+        const QString archive =
+            raw({{"QvTemp/" + kA + ".mdb", m_section}, {"QvTemp/SetUp.ini", manifest({kA}, "1")}});
         exchange::ExchangeContext c = office.context();
         // The archive is unpacked and checked before the merge starts; from then on no file may
         // grow past a few kilobytes, as on a full disk.

@@ -190,8 +190,8 @@ private slots:
             << "[1]\n文件名=甲\n" + tail.arg(1) << two << QStringList({"甲"}) << false;
         QTest::newRow("the working folder packed whole")
             << "[1]\n文件名=甲\n[2]\n文件名=zhtj\n" + tail.arg(2)
-            << QStringList({"SetUp.ini", "甲.mdb", "甲200605.mdb", "zhtj1.mdb", "zhtj.mdb",
-                            "x.zip"})
+            << QStringList(
+                   {"SetUp.ini", "甲.mdb", "甲200605.mdb", "zhtj1.mdb", "zhtj.mdb", "x.zip"})
             << QStringList({"甲", "zhtj"}) << false;
         QTest::newRow("bad date") << "[1]\n文件名=甲\n[all]\ncount=1\ndate=2006-5\n"
                                   << QStringList({"SetUp.ini", "甲.mdb"}) << QStringList() << true;

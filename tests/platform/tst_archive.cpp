@@ -253,8 +253,8 @@ private slots:
                      600u << 20)
             << 64 << big << "" << big << "过大";
         QTest::newRow("far more than its archive can pack")
-            << lying("bomb.zip", {{"QvTemp/a.mdb", bytes(1000, 1)}}, 100u << 20) << 64 << big
-            << "" << total << "不相称";
+            << lying("bomb.zip", {{"QvTemp/a.mdb", bytes(1000, 1)}}, 100u << 20) << 64 << big << ""
+            << total << "不相称";
         QTest::newRow("more bytes than declared")
             << lying("more.zip", {{"QvTemp/a.mdb", QByteArray(3 << 20, '\0')}}, 1000) << 64 << big
             << "" << total << "大小";
