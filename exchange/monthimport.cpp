@@ -132,11 +132,10 @@ void appendReceivedLog(DbConnection& local, ReceivedDatabase& received) {
                     [&](const QVariantList& row) { insert.run(row); });
 }
 
-// Inserts the received tasks that no local task equals, and the received records inside the
+// Inserts the received tasks that no stored task equals, and the received records inside the
 // windows of those tasks.
 void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
-                          const QList<TaskRow>& tasks) {
-    const QList<TaskRow> stored = observation::storedTasks(local);
+                          const QList<TaskRow>& tasks, const QList<TaskRow>& stored) {
     QList<TaskWindow> inserted;
     Inserter insertTask(local, QStringLiteral("insert into t_gcdatetime (StartDate, StartTime, "
                                               "EndDate, EndTime, tjDate) values (?,?,?,?,?)"));
@@ -231,21 +230,18 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
     c.exchange.pointAt(receivedFile);
     ReceivedDatabase received(receivedFile);
     received.open();
-    // A new month is checked too: a local task of another month may run into this one. A task
-    // of a local one's start but another length (a station lengthened it and sent the month
-    // again) overlaps as well: its records would come in beside those the office holds.
+    // A new month is checked too: a local task of another month may run into this one. Any
+    // shared slot is an overlap, which takes in all the setup's check finds, and also a task of
+    // a local one's start but another length (a station lengthened it and sent the month
+    // again): its records would come in beside those the office holds.
     const QList<TaskRow> stored = observation::storedTasks(c.section);
-    for (const TaskRow& t : tasks) {
-        const auto verdict = observation::overlapVerdict(stored, t.window.startSlot,
-                                                         t.window.startDate, t.days * 24);
-        if (verdict == observation::OverlapVerdict::Overlap ||
-            observation::sharesASlotWithAnother(stored, t)) {
+    for (const TaskRow& t : tasks)
+        if (observation::sharesASlotWithAnother(stored, t)) {
             platform::prompt().information(observation::kAppendOverlapMessage);
             return SectionEnd::Overlap;
         }
-    }
     platform::DbTransaction transaction(c.section);
-    mergeTasksAndRecords(c.section, received, tasks);
+    mergeTasksAndRecords(c.section, received, tasks, stored);
     appendReceivedLog(c.section, received);
     writeImportLog(c, QStringLiteral("接收") + m.date + QStringLiteral("文件：") + name +
                           QStringLiteral(".mdb"));

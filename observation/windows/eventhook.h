@@ -2,7 +2,6 @@
 // protocol without one shared eventFilter.
 #pragma once
 
-
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
