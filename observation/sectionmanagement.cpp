@@ -17,6 +17,15 @@ void notify(const SectionFileSteps& step, SectionFileStep reached) {
     if (step)
         step(reached);
 }
+
+// The start-up keeps a file set aside by an interrupted run beside a section that has its file
+// and names it to the user: it may hold records, so nothing is set aside over it.
+void refuseOverKeptLeftover(const QString& aside, const QString& action) {
+    if (QFileInfo::exists(aside))
+        throw DbError(QStringLiteral("断面数据文件旁有上次中断的改名或删除留下的文件“%1”，"
+                                     "请核对后移走该文件再%2")
+                          .arg(QDir::toNativeSeparators(aside), action));
+}
 } // namespace
 
 QList<RegistryRow> managedSections(DbConnection& registry) {
@@ -49,7 +58,7 @@ QString deleteSection(DbConnection& section, DbConnection& registry, const QStri
     const QString aside = file + kSetAsideSuffix;
     const bool present = QFileInfo::exists(file);
     if (present) {
-        platform::removeDatabaseFile(aside); // a leftover of an earlier, interrupted run
+        refuseOverKeptLeftover(aside, QStringLiteral("删除"));
         moveSectionFile(file, aside, QStringLiteral("断面数据文件无法删除"), file);
         notify(step, SectionFileStep::OldSetAside);
     }
@@ -79,11 +88,7 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
     const QString newFile = dataPath + n + QStringLiteral(".mdb");
     const QString copy = newFile + kRenamedCopySuffix;
     const QString aside = oldFile + kSetAsideSuffix;
-    // The start-up keeps such a file and names it to the user: it may hold records.
-    if (QFileInfo::exists(aside))
-        throw DbError(QStringLiteral("原断面数据文件旁有上次中断的改名或删除留下的文件“%1”，"
-                                     "请核对后移走该文件再改名")
-                          .arg(QDir::toNativeSeparators(aside)));
+    refuseOverKeptLeftover(aside, QStringLiteral("改名"));
     platform::removeDatabaseFile(copy); // a leftover of an earlier, failed rename
     if (!platform::copyDatabaseFile(section, oldFile, copy))
         throw DbError(QStringLiteral("断面数据文件复制失败：%1 → %2").arg(oldFile, newFile));

@@ -43,7 +43,8 @@ QString newSectionNameRefusal(platform::DbConnection& registry, const QString& d
 
 // All or nothing: disconnects the section connection, sets the file aside, then drops the
 // registry row and repairs the last-used mark in one transaction; only then is the file removed
-// with its journals. A file that cannot be set aside or a registry error is raised as DbError
+// with its journals. A file that cannot be set aside (a kept leftover of an interrupted run
+// under the set-aside name included) or a registry error is raised as DbError
 // with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Returns the file
 // of the deleted section that could not be removed (the set-aside file or a journal's database
 // name), empty when none is left.

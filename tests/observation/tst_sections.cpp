@@ -129,22 +129,29 @@ void TestSections::deletesTheChosenSection() {
 }
 
 void TestSections::aFailedDeletionChangesNothing_data() {
-    QTest::addColumn<bool>("inRegistry"); // else in the program folder
-    QTest::newRow("the file cannot be removed") << false;
-    QTest::newRow("the registry cannot drop the row") << true;
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("the file cannot be removed") << "folder";
+    QTest::newRow("the registry cannot drop the row") << "registry";
+    // The start-up keeps a file set aside beside a section that has its file: it may hold
+    // records, and the deletion would set the file aside under its name.
+    QTest::newRow("a kept set-aside file") << "aside";
 }
 
 // All or nothing: the row goes only together with the file, and keeps its marks otherwise.
 void TestSections::aFailedDeletionChangesNothing() {
-    QFETCH(bool, inRegistry);
+    QFETCH(QString, obstacle);
+    const bool inRegistry = obstacle == "registry";
 
     Sections s;
+    const QString aside = s.sectionPath("B") + observation::kSetAsideSuffix;
     s.main.AdoConnDatadll.exec("update tc_gcdm set ifinit = false where gcdm = 'B'");
     if (inRegistry)
         s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
                                    "select raise(abort, 'locked'); end");
-    else // a folder that cannot be removed stands where the file is moved before it goes
-        QVERIFY(QDir().mkpath(s.sectionPath("B") + observation::kSetAsideSuffix + "/x"));
+    else if (obstacle == "folder") // cannot be removed, where the file is moved before it goes
+        QVERIFY(QDir().mkpath(aside + "/x"));
+    else
+        QVERIFY(QFile::copy(s.sectionPath("B"), aside));
     auto w = s.open();
     Sections::choose(*w, "B");
     s.prompt->answers.enqueue(true);
@@ -161,6 +168,10 @@ void TestSections::aFailedDeletionChangesNothing() {
     QCOMPARE(marks.boolean(0), false);
     QVERIFY(QFileInfo(s.sectionPath("B")).isFile());
     QCOMPARE(namesOf(*w), (QStringList{"A", "B", "C"}));
+    if (obstacle == "aside") {
+        QVERIFY2(s.prompt->last().contains(aside), qPrintable(s.prompt->last()));
+        QVERIFY(QFileInfo(aside).isFile());
+    }
 }
 
 void TestSections::aFileLeftBehindIsNamed_data() {
