@@ -28,7 +28,7 @@ public:
         QProxyStyle::drawControl(element, &plain, painter, widget);
         if ((button->state & State_HasFocus) || !(button->state & State_Enabled))
             return;
-        // Drawn over the button's own outline, in the colour of text rather than of focus.
+        // Over the stock style's outline, in the colour of text rather than of focus.
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(option->palette.color(QPalette::WindowText), 1));

@@ -42,8 +42,8 @@ protected:
         if (watched == m_window) {
             if (event->type() == QEvent::Show)
                 takeButtons();
-            // A plain window has no default-button handling of its own; a dialog's would do
-            // the same.
+            // An Enter that no field took goes to the default button: a dialog would do so
+            // itself, a plain window would not.
             if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event)) &&
                 m_default && m_default->isDefault() && m_default->isVisible()) {
                 if (m_default->isEnabled())

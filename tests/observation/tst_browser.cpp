@@ -400,17 +400,12 @@ void TestBrowser::aFailedSaveSaysWhy() {
 void TestBrowser::aFailedReadStopsTheExportAndSaysWhy() {
     Browser b;
     testing::TemporaryFolderScope temporary;
-    QList<QUrl> opened;
-    platform::setDesktopOpener([&](const QUrl& url) {
-        opened.append(url);
-        return true;
-    });
     auto w = b.open();
     QCOMPARE(recordsOf(*w), kFirst2007Task);
     b.db().exec("alter table t_qvclgcb rename to t_moved");
     w->btnExport->click();
-    platform::setDesktopOpener({});
-    QCOMPARE(opened, QList<QUrl>());
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(b.prompt->messages.size(), 1);
     const QStringList lines = b.prompt->texts().first().split(u'\n');
     QCOMPARE(lines.first(), QStringLiteral("读取观测数据失败，未能导出："));
