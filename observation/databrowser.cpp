@@ -80,6 +80,11 @@ QVariantList sheetRow(const QVariantList& gridRow) {
     return cells;
 }
 
+// What failed, then its cause on a line of its own.
+QString exportFailure(const QString& cause) {
+    return cause.isEmpty() ? kExportCreateFailed : kExportCreateFailed + u'\n' + cause;
+}
+
 } // namespace
 
 QString exportRecords(const RecordGrid& grid, const QString& path,
@@ -99,7 +104,7 @@ QString exportRecords(const RecordGrid& grid, const QString& path,
             }
         book->setColumnWidth(10);
     } catch (const platform::SpreadsheetError& e) {
-        return kExportCreateFailed + e.text();
+        return exportFailure(e.text());
     }
     try {
         book->saveAs(path, [&] {
@@ -107,7 +112,7 @@ QString exportRecords(const RecordGrid& grid, const QString& path,
                 progress(row);
         });
     } catch (const platform::SpreadsheetError& e) {
-        return kExportCreateFailed + e.text();
+        return exportFailure(e.text());
     }
     return platform::openSavedFile(QStringLiteral("观测数据"), path);
 }

@@ -333,7 +333,7 @@ void TFrmData::SaveExcel(QTableView* view, QProgressBar* bar) {
         b->setEnabled(true);
     m_exporting = false;
     if (!readFailure.isEmpty())
-        platform::prompt().error(QStringLiteral("读取观测数据失败，未能导出：") + readFailure);
+        platform::reportFailure(QStringLiteral("读取观测数据失败，未能导出"), readFailure);
     else if (!notice.isEmpty())
         platform::prompt().information(notice);
 }

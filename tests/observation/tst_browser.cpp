@@ -100,6 +100,7 @@ private slots:
     void exportWritesExactlyTheRowsShown();
     void exportIsHeardWhileSaving();
     void aFailedSaveSaysWhy();
+    void aFailedReadStopsTheExportAndSaysWhy();
     void exportOfAnEmptyGridWritesTheTitles();
     void exportTellsWhereTheWorkbookIsWhenTheDesktopCannotOpenIt();
     void exportNamesATemporaryFolderItCannotUse_data();
@@ -390,8 +391,27 @@ void TestBrowser::aFailedSaveSaysWhy() {
     observation::RecordGrid grid;
     grid.open(b.db(), {"2007-03-05", 9, "2007-03-06", 8}, 1, 1);
     QCOMPARE(observation::exportRecords(grid, path),
-             observation::kExportCreateFailed +
+             observation::kExportCreateFailed + u'\n' +
                  platform::fileFailureText(QStringLiteral("无法保存工作簿"), path, ENOENT));
+}
+
+// The records cannot be read once the export starts: no workbook, and the cause on a line of
+// its own under what failed.
+void TestBrowser::aFailedReadStopsTheExportAndSaysWhy() {
+    Browser b;
+    testing::TemporaryFolderScope temporary;
+    auto w = b.open();
+    QCOMPARE(recordsOf(*w), kFirst2007Task);
+    b.db().exec("alter table t_qvclgcb rename to t_moved");
+    w->btnExport->click();
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(b.prompt->messages.size(), 1);
+    const QStringList lines = b.prompt->texts().first().split(u'\n');
+    QCOMPARE(lines.first(), QStringLiteral("读取观测数据失败，未能导出："));
+    QVERIFY2(lines.size() == 2 && lines.last().contains(QStringLiteral("t_qvclgcb")),
+             qPrintable(b.prompt->texts().first()));
+    QVERIFY(w->btnExport->isEnabled());
 }
 
 // The workbook is named after the section and the shown task's dates, in the temporary
@@ -520,7 +540,7 @@ void TestBrowser::exportNamesATemporaryFolderItCannotUse() {
     QCOMPARE(
         b.prompt->texts(),
         QStringList{
-            observation::kExportCreateFailed +
+            observation::kExportCreateFailed + u'\n' +
             QStringLiteral("无法在临时文件夹“%1”中建立临时工作簿文件：%2").arg(folder, cause)});
     QCOMPARE(b.prompt->messages.first().icon, platform::PromptIcon::Information);
     QCOMPARE(QDir(scope.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -1,7 +1,8 @@
 // Enter on a focused button presses it; the default button takes Enter only when no other
 // button has the focus; without a default button Enter in a field presses nothing. The same
 // in dialogs and in plain windows, for buttons made before and after the rule was applied and
-// for tool-bar buttons. A focused button shows its focus frame whoever moved the focus.
+// for tool-bar buttons. A focused button shows its focus frame whoever moved the focus, and it
+// alone: the default button looks default only while it would take Enter.
 #include "platform/windows/enterkey.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ struct Window {
     QLineEdit* field = nullptr;
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;
+    QPushButton* twin = nullptr; // first's text and size, never default nor focused
     QPushButton* late = nullptr;
     QToolButton* tool = nullptr;
     QStringList pressed;
@@ -30,6 +32,9 @@ struct Window {
         layout->addWidget(field);
         first = button("first", layout);
         second = button("second", layout);
+        twin = button("twin", layout);
+        twin->setText(first->text());
+        twin->setFocusPolicy(Qt::NoFocus);
         if (withDefault)
             first->setDefault(true);
         tool = new QToolButton(window.get());
@@ -62,6 +67,8 @@ private slots:
     void enterGoesToTheFocusedButtonElseTheDefault();
     void focusedButtonShowsItsFocus_data();
     void focusedButtonShowsItsFocus();
+    void onlyTheFocusedButtonLooksFocused_data();
+    void onlyTheFocusedButtonLooksFocused();
 };
 
 void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault_data() {
@@ -84,9 +91,9 @@ void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault_data() {
             << dialog << false << "field" << int(Qt::Key_Return) << QStringList{};
         QTest::newRow(qPrintable(kind + "tool button, default set"))
             << dialog << true << "tool" << int(Qt::Key_Return) << QStringList{"tool"};
+        QTest::newRow(qPrintable(kind + "field takes the default"))
+            << dialog << true << "field" << int(Qt::Key_Return) << QStringList{"first"};
     }
-    QTest::newRow("dialog: field takes the default")
-        << true << true << "field" << int(Qt::Key_Return) << QStringList{"first"};
 }
 
 void TstEnterKey::enterGoesToTheFocusedButtonElseTheDefault() {
@@ -126,6 +133,55 @@ void TstEnterKey::focusedButtonShowsItsFocus() {
     target->setFocus(Qt::FocusReason(reason));
     QCOMPARE(QApplication::focusWidget(), target);
     QVERIFY(target->grab().toImage() != unfocused);
+}
+
+void TstEnterKey::onlyTheFocusedButtonLooksFocused_data() {
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QString>("focus");
+    // How the default button "first" looks then: "default" (it takes Enter from the field),
+    // "focused" or "plain".
+    QTest::addColumn<QString>("looks");
+    for (const bool dialog : {true, false}) {
+        const QString kind = dialog ? "dialog: " : "window: ";
+        QTest::newRow(qPrintable(kind + "field")) << dialog << "field"
+                                                  << "default";
+        QTest::newRow(qPrintable(kind + "default button")) << dialog << "first"
+                                                           << "focused";
+        QTest::newRow(qPrintable(kind + "other button")) << dialog << "second"
+                                                         << "plain";
+        QTest::newRow(qPrintable(kind + "tool button")) << dialog << "tool"
+                                                        << "plain";
+        QTest::newRow(qPrintable(kind + "button made after the rule")) << dialog << "late"
+                                                                       << "plain";
+    }
+}
+
+// The three looks of the default button differ, and the one it shows says where Enter goes:
+// to it when it looks default or focused, to the focused button when it looks plain.
+void TstEnterKey::onlyTheFocusedButtonLooksFocused() {
+    QFETCH(bool, dialog);
+    QFETCH(QString, focus);
+    QFETCH(QString, looks);
+    Window w(dialog, true);
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QMap<QString, QImage> look;
+    w.field->setFocus(Qt::MouseFocusReason);
+    look["default"] = w.first->grab().toImage();
+    w.first->setFocus(Qt::TabFocusReason);
+    look["focused"] = w.first->grab().toImage();
+    look["plain"] = w.twin->grab().toImage();
+
+    QWidget* target = focus == "field" ? static_cast<QWidget*>(w.field)
+                                       : w.window->findChild<QAbstractButton*>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    const QImage now = w.first->grab().toImage();
+    QStringList shown; // the looks the picture matches
+    for (auto i = look.cbegin(); i != look.cend(); ++i)
+        if (now == i.value())
+            shown << i.key();
+    QCOMPARE(shown.join(", "), looks);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w.pressed, QStringList{looks == "plain" ? focus : QStringLiteral("first")});
 }
 
 QTEST_MAIN(TstEnterKey)

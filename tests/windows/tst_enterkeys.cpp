@@ -1,6 +1,7 @@
 // Enter on a focused button presses that button in every window, also where the window has a
 // default button and where the buttons sit on a tool bar; the Enter chain that ends on a save
-// button saves.
+// button saves. Only the focused button looks focused; a default button looks default only
+// while Enter would press it.
 #include "exchange/windows/tfrmreceive.h"
 #include "exchange/windows/tfrmsend.h"
 #include "observation/windows/tfrmabout.h"
@@ -121,6 +122,8 @@ class TstEnterKeys : public QObject {
 private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void onlyTheFocusedButtonLooksFocused_data();
+    void onlyTheFocusedButtonLooksFocused();
 };
 
 void TstEnterKeys::enterPressesTheFocusedButton_data() {
@@ -240,6 +243,69 @@ void TstEnterKeys::enterPressesTheFocusedButton() {
             QCOMPARE(stored->lxdh, QStringLiteral("0571-87654321"));
     }
     delete w.data();
+}
+
+void TstEnterKeys::onlyTheFocusedButtonLooksFocused_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("section picker") << "section picker"
+                                    << "cbDmmc"
+                                    << "bbtnconfirm"
+                                    << "bbtnCancel";
+    QTest::newRow("statistics") << "statistics"
+                                << "edtYear"
+                                << "bbtnTJ"
+                                << "bbtnCancel";
+}
+
+// The focus goes from a field to the default button and on to the other one by Tab; the
+// pictures of the two buttons are compared across the three states, and with a plain twin of
+// the default button (its text and size, never default, never focused).
+void TstEnterKeys::onlyTheFocusedButtonLooksFocused() {
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    QFETCH(QString, defaultButton);
+    QFETCH(QString, other);
+    Program p;
+    std::unique_ptr<QWidget> w(make(window, p));
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* def = w->findChild<QPushButton*>(defaultButton);
+    auto* next = w->findChild<QPushButton*>(other);
+    QVERIFY(def && next && def->isDefault());
+    QPushButton twin(def->text(), def->parentWidget());
+    twin.setFont(def->font());
+    twin.resize(def->size());
+    const auto picture = [](QWidget* b) { return b->grab().toImage(); };
+
+    w->findChild<QWidget*>(field)->setFocus(Qt::MouseFocusReason);
+    const QImage defaultAtField = picture(def);
+    const QImage otherAtField = picture(next);
+    reach(w.get(), def, "tab");
+    QCOMPARE(QApplication::focusWidget(), def);
+    const QImage defaultFocused = picture(def);
+    const QImage otherAtDefault = picture(next);
+    reach(w.get(), next, "tab");
+    QCOMPARE(QApplication::focusWidget(), next);
+    const QImage defaultAtOther = picture(def);
+    const QImage otherFocused = picture(next);
+
+    const QImage plain = picture(&twin);
+    QStringList faults;
+    if (defaultAtField == plain)
+        faults << "the default button looks plain while it takes Enter from the field";
+    if (defaultAtField == defaultFocused)
+        faults << "the default button looks the same focused and with the focus in the field";
+    if (defaultAtOther != plain)
+        faults << "the default button is not plain while the other button has the focus";
+    if (otherFocused == otherAtField)
+        faults << "the other button shows no focus";
+    if (otherAtDefault != otherAtField)
+        faults << "the other button changes while the default button has the focus";
+    QCOMPARE(faults.join("; "), QString());
 }
 
 QTEST_MAIN(TstEnterKeys)
