@@ -580,6 +580,7 @@ void TstSectionFiles::recordsKeptAsideAreNeverCovered() {
         testing::PromptScope prompt;
         TFrmMain main(s.folder.path());
         main.FormShow();
+        prompt->messages.clear(); // the start-up's own notice
         main.AdoConnDatadll.exec("update tc_gcdm set iflast = (gcdm = 'A')");
         const QString dataPath = s.folder.path();
         try {

@@ -135,6 +135,8 @@ void TestSections::aFailedDeletionChangesNothing_data() {
     // The start-up keeps a file set aside beside a section that has its file: it may hold
     // records, and the deletion would set the file aside under its name.
     QTest::newRow("a kept set-aside file") << "aside";
+    // Nor while a rename's copy under its name is kept: it may hold the records too.
+    QTest::newRow("a kept renamed copy") << "copy";
 }
 
 // All or nothing: the row goes only together with the file, and keeps its marks otherwise.
@@ -144,14 +146,17 @@ void TestSections::aFailedDeletionChangesNothing() {
 
     Sections s;
     const QString aside = s.sectionPath("B") + observation::kSetAsideSuffix;
+    const QString copy = s.sectionPath("B") + observation::kRenamedCopySuffix;
     s.main.AdoConnDatadll.exec("update tc_gcdm set ifinit = false where gcdm = 'B'");
     if (inRegistry)
         s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
                                    "select raise(abort, 'locked'); end");
     else if (obstacle == "folder") // cannot be removed, where the file is moved before it goes
         QVERIFY(QDir().mkpath(aside + "/x"));
-    else
+    else if (obstacle == "aside")
         QVERIFY(QFile::copy(s.sectionPath("B"), aside));
+    else
+        QVERIFY(QFile::copy(s.sectionPath("B"), copy));
     auto w = s.open();
     Sections::choose(*w, "B");
     s.prompt->answers.enqueue(true);
@@ -168,9 +173,10 @@ void TestSections::aFailedDeletionChangesNothing() {
     QCOMPARE(marks.boolean(0), false);
     QVERIFY(QFileInfo(s.sectionPath("B")).isFile());
     QCOMPARE(namesOf(*w), (QStringList{"A", "B", "C"}));
-    if (obstacle == "aside") {
-        QVERIFY2(s.prompt->last().contains(aside), qPrintable(s.prompt->last()));
-        QVERIFY(QFileInfo(aside).isFile());
+    if (obstacle == "aside" || obstacle == "copy") {
+        const QString kept = obstacle == "aside" ? aside : copy;
+        QVERIFY2(s.prompt->last().contains(kept), qPrintable(s.prompt->last()));
+        QVERIFY(QFileInfo(kept).isFile());
     }
 }
 
@@ -303,6 +309,8 @@ void TestSections::aFailedRenameKeepsTheOldSection_data() {
     // The start-up keeps a file set aside beside a section that has its file: it may hold
     // records, and the rename would set the old file aside under its name.
     QTest::newRow("a kept set-aside file") << "aside";
+    // Nor while a rename's copy under its name is kept: it may hold the records too.
+    QTest::newRow("a kept renamed copy") << "copy";
 }
 
 void TestSections::aFailedRenameKeepsTheOldSection() {
