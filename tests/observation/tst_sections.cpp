@@ -216,6 +216,8 @@ void TestSections::refusesNamesThatCannotNameASection_data() {
     QTest::newRow("blanks") << "   " << observation::kNewNameEmpty;
     QTest::newRow("registered in another case") << "b" << observation::kNewNameRegistered;
     QTest::newRow("an unregistered file") << "d" << observation::kNewNameFileExists;
+    // It may hold the records of a section whose row went; the rename would replace it.
+    QTest::newRow("a kept leftover of the name") << "E" << observation::kNewNameLeftovers;
     // The one rule of section names: what the task setup refuses, the rename refuses too.
     const QString characters = QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
     const QString dots = QStringLiteral("观测断面名称不能含有“..”");
@@ -245,6 +247,7 @@ void TestSections::refusesNamesThatCannotNameASection() {
 
     Sections s({"A", "B"});
     s.folder.touch("D.MDB"); // arrived after the start-up scan
+    s.folder.touch(QStringLiteral("e.mdb") + observation::kRenamedCopySuffix);
     s.addRecord("2007-03-05", 9);
     auto w = s.open();
     Sections::choose(*w, "A");
@@ -255,7 +258,7 @@ void TestSections::refusesNamesThatCannotNameASection() {
     QCOMPARE(s.prompt->texts(), (QStringList{observation::kRenameSectionQuestion, message}));
     QCOMPARE(s.registry(), (QStringList{"A", "B*"}));
     QCOMPARE(s.inFile("A", "select count(*) from t_qvclgcb where gcdm = 'A'").toInt(), 1);
-    QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files).size(), 5);
+    QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files).size(), 6);
 }
 
 void TestSections::renameCarriesTheNewName_data() {
