@@ -12,7 +12,9 @@
 // files alone: a leftover that the registry says is a section's file takes that name again; a
 // leftover of a step that went past (a deletion, a rename away) or never reached (a rename to
 // the name) its point of no return is removed; where it cannot be told which file holds a
-// section's records, nothing is removed and the user is told which files hold what.
+// section's records (both leftovers of one name, registered or not), nothing is removed and the
+// user is told which files hold what. While a section's records sit in a leftover, nothing opens
+// or makes a file in its place, and the section is neither deleted nor renamed.
 #pragma once
 
 #include "platform/database.h"

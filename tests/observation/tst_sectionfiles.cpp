@@ -154,6 +154,7 @@ private slots:
     void filesDifferingInCaseAreNamedNeverTaken_data();
     void filesDifferingInCaseAreNamedNeverTaken();
     void aNameInAnotherCaseIsTheRegisteredSection();
+    void aFileInAnotherCaseIsNeverTheSections();
 };
 
 void TstSectionFiles::killedRename_data() {
@@ -701,6 +702,28 @@ void TstSectionFiles::aNameInAnotherCaseIsTheRegisteredSection() {
     QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "zhtj.mdb"}));
     QVERIFY_THROWS_EXCEPTION(platform::DbError,
                              observation::createSectionDatabase(registry, s.folder.path(), "a"));
+}
+
+// The registry names A, and only a.mdb is there: the start-up names it, never offers to drop A
+// and never opens a.mdb for A; once the user gives it A's name, A is whole again.
+void TstSectionFiles::aFileInAnotherCaseIsNeverTheSections() {
+    TwoSections s;
+    QVERIFY(QFile::rename(s.folder.file("A.mdb"), s.folder.file("a.mdb")));
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(s.folder.file("a.mdb"))) &&
+                 messages[0].contains(QStringLiteral("改名为“A.mdb”")),
+             qPrintable(messages[0]));
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "a.mdb", "zhtj.mdb"}));
+    platform::DbConnection section(QStringLiteral("opened"));
+    observation::pointAtSection(section, s.folder.path(), "A");
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, section.database());
+
+    QVERIFY(QFile::rename(s.folder.file("a.mdb"), s.folder.file("A.mdb")));
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
 }
 
 QTEST_MAIN(TstSectionFiles)
