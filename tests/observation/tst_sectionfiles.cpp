@@ -129,6 +129,16 @@ struct TwoSections {
 
 const observation::RegistryRow kRowA{1, QStringLiteral("A"), false, true};
 
+// The text of the DbError that `run` raises, empty when it raises none.
+QString errorOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const platform::DbError& e) {
+        return e.text();
+    }
+    return {};
+}
+
 } // namespace
 
 class TstSectionFiles : public QObject {
@@ -442,15 +452,12 @@ void TstSectionFiles::aFileThatCannotGoBackIsNamed() {
             if (reached == SectionFileStep::OldSetAside)
                 QFile::link(s.folder.file("nowhere"), fileA);
         };
-        QString failure;
-        try {
+        const QString failure = errorOf([&] {
             if (rename)
                 observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
             else
                 observation::deleteSection(section, registry, s.folder.path(), kRowA, step);
-        } catch (const platform::DbError& e) {
-            failure = e.text();
-        }
+        });
         QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(aside)), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
         registry.exec("drop trigger locked");
@@ -486,12 +493,9 @@ void TstSectionFiles::aRenameThatCannotBeUndoneNamesTheCopy() {
             if (reached == SectionFileStep::RegistryCommitted)
                 s.folder.touch("N.mdb");
         };
-        QString failure;
-        try {
+        const QString failure = errorOf([&] {
             observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
-        } catch (const platform::DbError& e) {
-            failure = e.text();
-        }
+        });
         QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(copy)), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
         registry.exec("drop trigger locked");
@@ -528,12 +532,8 @@ void TstSectionFiles::aRenameThatCannotBeUndoneNamesEveryFileLeft() {
         if (reached == SectionFileStep::RegistryCommitted)
             s.folder.touch("N.mdb");
     };
-    QString failure;
-    try {
-        observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
-    } catch (const platform::DbError& e) {
-        failure = e.text();
-    }
+    const QString failure = errorOf(
+        [&] { observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step); });
     QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(aside)), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("“%1”").arg(copy)), qPrintable(failure));
     QCOMPARE(s.recordsIn(kAside), kRecords);
@@ -584,7 +584,7 @@ void TstSectionFiles::recordsKeptAsideAreNeverCovered() {
         prompt->messages.clear(); // the start-up's own notice
         main.AdoConnDatadll.exec("update tc_gcdm set iflast = (gcdm = 'A')");
         const QString dataPath = s.folder.path();
-        try {
+        told = errorOf([&] {
             if (path == "setup window") {
                 TFrmSetup setup(&main);
                 setup.FormShow();
@@ -610,9 +610,7 @@ void TstSectionFiles::recordsKeptAsideAreNeverCovered() {
             } else {
                 observation::renameSection(main.ADOConn, main.AdoConnDatadll, dataPath, kRowA, "N");
             }
-        } catch (const platform::DbError& e) {
-            told = e.text();
-        }
+        });
         if (told.isEmpty())
             told = prompt->last();
     }
