@@ -238,12 +238,10 @@ QString recordsLeftAside(const QString& dataPath, const QString& name) {
         .arg(name, shown(file), leftoverLines(name, leftovers), QFileInfo(file).fileName());
 }
 
-namespace {
 void refuseOverRecordsLeftAside(const QString& dataPath, const QString& name) {
     if (const QString text = recordsLeftAside(dataPath, name); !text.isEmpty())
         throw platform::DbError(text);
 }
-} // namespace
 
 void pointAtSection(platform::DbConnection& connection, const QString& dataPath,
                     const QString& name) {

@@ -68,6 +68,9 @@ QStringList sectionLeftovers(const QString& dataPath, const QString& name);
 // file in its place.
 QString recordsLeftAside(const QString& dataPath, const QString& name);
 
+// DbError with recordsLeftAside's text when the section's records sit in leftovers.
+void refuseOverRecordsLeftAside(const QString& dataPath, const QString& name);
+
 // Points a connection at a section's file. DbError with recordsLeftAside's text when the
 // section's records sit in leftovers.
 void pointAtSection(platform::DbConnection& connection, const QString& dataPath,

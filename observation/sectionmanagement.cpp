@@ -172,7 +172,7 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
                 e.text() + u'\n' +
                 QStringLiteral("断面列表中的名称已改为“%1”，未能改回“%2”：%3\n断面“%1”的数据都在"
                                "“%4”中，请勿删除此文件；程序下次启动时会再试将其改名为“%5”。\n"
-                               "原断面数据文件已移开为“%6”。")
+                               "原断面数据文件已移开为“%6”，程序下次启动时会将其删除。")
                     .arg(n, row.gcdm, revert.text(), QDir::toNativeSeparators(copy),
                          QDir::toNativeSeparators(newFile), QDir::toNativeSeparators(aside)));
         }

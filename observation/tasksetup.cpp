@@ -134,8 +134,7 @@ QString findSectionFile(const QString& dataPath, const QString& name) {
 void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name) {
     const QString target = sectionFile(dataPath, name);
     // An empty file in the place of records kept aside would hide them.
-    if (const QString aside = recordsLeftAside(dataPath, name); !aside.isEmpty())
-        throw DbError(aside);
+    refuseOverRecordsLeftAside(dataPath, name);
     // Nor may a second file of one section name appear beside one in another letter case.
     QStringList variants = sectionFileVariants(dataPath, name);
     variants.removeAll(target);
