@@ -77,8 +77,8 @@ void pointAtSection(platform::DbConnection& connection, const QString& dataPath,
                     const QString& name);
 
 // The file of a section named in any letter case: the registry's spelling's; for a name the
-// registry does not hold, an existing file of the name in any letter case, else the name's. DbError with recordsLeftAside's text when the section's records sit in
-// leftovers.
+// registry does not hold, an existing file of the name in any letter case, else the name's. DbError
+// with recordsLeftAside's text when the section's records sit in leftovers.
 QString sectionFileOf(platform::DbConnection& registry, const QString& dataPath,
                       const QString& name);
 
