@@ -3,6 +3,7 @@
 #include "exchange/emptyslots.h"
 #include "exchange/manifest.h"
 #include "observation/operationlog.h"
+#include "observation/sectionfiles.h"
 #include "observation/sectionname.h"
 #include "observation/sectionregistry.h"
 #include "observation/taskwindow.h"
@@ -151,7 +152,7 @@ QString sectionNamesRefusal(const QStringList& sections) {
 QString defaultArchiveName(ExchangeContext& c, const ExportChoice& choice) {
     if (choice.sections.isEmpty())
         return kSummaryArchiveName;
-    c.section.pointAt(observation::sectionFile(c.dataPath, choice.sections.first()));
+    observation::pointAtSection(c.section, c.dataPath, choice.sections.first());
     DbQuery q(c.section, QStringLiteral("select lrdw from t_yhxx "));
     return q.next() ? q.text(0) + choice.year + choice.month : QString();
 }
@@ -182,7 +183,7 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
         Manifest manifest;
         manifest.date = choice.monthText();
         for (const QString& name : choice.sections) {
-            c.section.pointAt(observation::sectionFile(c.dataPath, name));
+            observation::pointAtSection(c.section, c.dataPath, name);
             if (!confirmMonth(c.section, name, manifest.date))
                 return ExportEnd::Stopped;
             exportSection(c, choice, name);

@@ -10,6 +10,7 @@
 #include "observation/operationlog.h"
 #include "observation/overlapcheck.h"
 #include "observation/schemastatements.h"
+#include "observation/sectionfiles.h"
 #include "observation/sectionregistry.h"
 #include "observation/taskrows.h"
 #include "platform/clock.h"
@@ -320,8 +321,12 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         }
         QStringList files;
         QList<QList<TaskRow>> receivedTasks; // of each file, as its check read them
+        QStringList locals; // the local file of each section, before anything is merged
         try {
             for (const QString& name : manifest.names) {
+                locals.append(name == kSummaryStem
+                                  ? QString()
+                                  : observation::sectionFileOf(c.registry, c.dataPath, name));
                 files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
                 receivedTasks.append(
                     ReceivedDatabase(files.last())
@@ -341,7 +346,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             if (name == kSummaryStem) {
                 mergeSummary(c, manifest, files[i]);
             } else {
-                const QString local = observation::sectionFile(c.dataPath, name);
+                const QString& local = locals[i];
                 if (QFileInfo::exists(local)) {
                     const SectionEnd end =
                         mergeSection(c, manifest, name, local, files[i], receivedTasks[i]);

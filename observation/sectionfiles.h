@@ -12,7 +12,9 @@
 // files alone: a leftover that the registry says is a section's file takes that name again; a
 // leftover of a step that went past (a deletion, a rename away) or never reached (a rename to
 // the name) its point of no return is removed; where it cannot be told which file holds a
-// section's records, nothing is removed and the user is told which files hold what.
+// section's records (both leftovers of one name, registered or not), nothing is removed and the
+// user is told which files hold what. While a section's records sit in a leftover, nothing opens
+// or makes a file in its place, and the section is neither deleted nor renamed.
 #pragma once
 
 #include "platform/database.h"
@@ -51,6 +53,34 @@ struct SettledFiles {
 // before the start-up scan registers files. A registry that cannot be read raises DbError
 // before any file is touched.
 SettledFiles settleSectionFiles(platform::DbConnection& registry, const QString& dataPath);
+
+// Files that two names differing only in letter case give the same section: the start-up names
+// them and which one the registry means, removes neither and takes neither for the other.
+// Sections whose own file is missing are in `kept`: never offered to be dropped.
+SettledFiles sectionFileConflicts(platform::DbConnection& registry, const QString& dataPath);
+
+// The files that an interrupted rename or deletion left under a section's name (its file set
+// aside, a rename's copy), full paths; the name's letter case ignored.
+QStringList sectionLeftovers(const QString& dataPath, const QString& name);
+
+// Empty when the section's file may be opened or made. When the file is missing and the
+// section's records sit in leftovers, says so, naming them: nothing may then open or make a
+// file in its place.
+QString recordsLeftAside(const QString& dataPath, const QString& name);
+
+// DbError with recordsLeftAside's text when the section's records sit in leftovers.
+void refuseOverRecordsLeftAside(const QString& dataPath, const QString& name);
+
+// Points a connection at a section's file. DbError with recordsLeftAside's text when the
+// section's records sit in leftovers.
+void pointAtSection(platform::DbConnection& connection, const QString& dataPath,
+                    const QString& name);
+
+// The file of a section named in any letter case: the registry's spelling's; for a name the
+// registry does not hold, an existing file of the name in any letter case, else the name's. DbError
+// with recordsLeftAside's text when the section's records sit in leftovers.
+QString sectionFileOf(platform::DbConnection& registry, const QString& dataPath,
+                      const QString& name);
 
 // Moves a file to a name that must not exist; DbError naming the user's file and the cause
 // on failure.

@@ -18,13 +18,23 @@ void notify(const SectionFileSteps& step, SectionFileStep reached) {
         step(reached);
 }
 
-// The start-up keeps a file set aside by an interrupted run beside a section that has its file
-// and names it to the user: it may hold records, so nothing is set aside over it.
-void refuseOverKeptLeftover(const QString& aside, const QString& action) {
-    if (QFileInfo::exists(aside))
-        throw DbError(QStringLiteral("断面数据文件旁有上次中断的改名或删除留下的文件“%1”，"
-                                     "请核对后移走该文件再%2")
-                          .arg(QDir::toNativeSeparators(aside), action));
+// The start-up keeps what an interrupted run left under a section's name and says so: it may
+// hold the section's records, so neither a deletion nor a rename goes on while it is there,
+// whether or not the section's file is.
+void refuseOverLeftovers(const QString& dataPath, const QString& name, const QString& action) {
+    const QStringList leftovers = sectionLeftovers(dataPath, name);
+    if (leftovers.isEmpty())
+        return;
+    const QString file = sectionFile(dataPath, name);
+    if (const QString aside = recordsLeftAside(dataPath, name); !aside.isEmpty())
+        throw DbError(aside + QStringLiteral("\n然后再%1。").arg(action));
+    QStringList names;
+    for (const QString& f : leftovers)
+        names.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(f)));
+    throw DbError(QStringLiteral("断面“%1”的数据文件“%2”旁有上次中断的改名或删除留下的以下文件，"
+                                 "可能存有该断面以前的数据：\n%3\n请核对后将这些文件移出程序目录，"
+                                 "然后再%4。")
+                      .arg(name, QDir::toNativeSeparators(file), names.join(u'\n'), action));
 }
 } // namespace
 
@@ -46,8 +56,12 @@ QString newSectionNameRefusal(DbConnection& registry, const QString& dataPath,
         return fault;
     if (isRegistered(registry, n))
         return kNewNameRegistered;
-    if (QFileInfo::exists(sectionFile(dataPath, n)))
+    // A file of the name in another letter case would stand beside the section's as a second
+    // file of one section name.
+    if (!sectionFileVariants(dataPath, n).isEmpty())
         return kNewNameFileExists;
+    if (!sectionLeftovers(dataPath, n).isEmpty())
+        return kNewNameLeftovers;
     return {};
 }
 
@@ -56,9 +70,9 @@ QString deleteSection(DbConnection& section, DbConnection& registry, const QStri
     section.disconnect();
     const QString file = sectionFile(dataPath, row.gcdm);
     const QString aside = file + kSetAsideSuffix;
+    refuseOverLeftovers(dataPath, row.gcdm, QStringLiteral("删除"));
     const bool present = QFileInfo::exists(file);
     if (present) {
-        refuseOverKeptLeftover(aside, QStringLiteral("删除"));
         moveSectionFile(file, aside, QStringLiteral("断面数据文件无法删除"), file);
         notify(step, SectionFileStep::OldSetAside);
     }
@@ -88,15 +102,20 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
     const QString newFile = dataPath + n + QStringLiteral(".mdb");
     const QString copy = newFile + kRenamedCopySuffix;
     const QString aside = oldFile + kSetAsideSuffix;
-    refuseOverKeptLeftover(aside, QStringLiteral("改名"));
+    refuseOverLeftovers(dataPath, row.gcdm, QStringLiteral("改名"));
     platform::removeDatabaseFile(copy); // a leftover of an earlier, failed rename
     if (!platform::copyDatabaseFile(section, oldFile, copy))
         throw DbError(QStringLiteral("断面数据文件复制失败：%1 → %2").arg(oldFile, newFile));
     notify(step, SectionFileStep::CopyMade);
+    // Says where the copy stays when it cannot be removed.
     const auto dropCopy = [&] {
         section.disconnect();
-        platform::removeDatabaseFile(copy);
+        const bool removed = platform::removeDatabaseFile(copy);
         section.pointAt(oldFile);
+        return removed ? QString()
+                       : QStringLiteral("\n改名时做成的副本“%1”无法删除，仍在程序目录中，"
+                                        "其中是断面“%2”数据的副本；程序下次启动时会将其删除。")
+                             .arg(QDir::toNativeSeparators(copy), row.gcdm);
     };
 
     section.pointAt(copy);
@@ -107,24 +126,25 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
         notify(step, SectionFileStep::NamesWritten);
         transaction.commit();
     } catch (const DbError& e) {
-        dropCopy();
-        throw DbError(QStringLiteral("新断面数据文件中的断面名称无法修改：") + e.text());
+        const QString copyLeft = dropCopy();
+        throw DbError(QStringLiteral("新断面数据文件中的断面名称无法修改：") + e.text() + copyLeft);
     }
     section.disconnect();
     try {
         moveSectionFile(oldFile, aside, QStringLiteral("原断面数据文件无法移动"), oldFile);
-    } catch (const DbError&) {
-        dropCopy();
-        throw;
+    } catch (const DbError& e) {
+        const QString copyLeft = dropCopy();
+        throw DbError(e.text() + copyLeft);
     }
     notify(step, SectionFileStep::OldSetAside);
-    // Puts the old file back and drops the copy; says what was left where when the file
-    // cannot go back.
-    const auto restoreOld = [&](const QString& failure) {
+    // Puts the old file back and drops the copy; says every file left and where. Raised as
+    // SectionFilesLeft when the old file cannot go back.
+    const auto restoreOldAndFail = [&](const QString& failure) {
         const QString left = moveIntoPlace(row.gcdm, aside, oldFile);
-        dropCopy();
+        const QString text = failure + (left.isEmpty() ? QString() : u'\n' + left) + dropCopy();
         if (!left.isEmpty())
-            throw SectionFilesLeft(failure + u'\n' + left);
+            throw SectionFilesLeft(text);
+        throw DbError(text);
     };
     try {
         DbTransaction transaction(registry);
@@ -134,9 +154,7 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
         notify(step, SectionFileStep::RegistryWritten);
         transaction.commit();
     } catch (const DbError& e) {
-        const QString failure = QStringLiteral("断面列表中的断面名称无法修改：") + e.text();
-        restoreOld(failure);
-        throw DbError(failure);
+        restoreOldAndFail(QStringLiteral("断面列表中的断面名称无法修改：") + e.text());
     }
     notify(step, SectionFileStep::RegistryCommitted);
     try {
@@ -153,12 +171,12 @@ QString renameSection(DbConnection& section, DbConnection& registry, const QStri
             throw SectionFilesLeft(
                 e.text() + u'\n' +
                 QStringLiteral("断面列表中的名称已改为“%1”，未能改回“%2”：%3\n断面“%1”的数据都在"
-                               "“%4”中，请勿删除此文件；程序下次启动时会再试将其改名为“%5”。")
+                               "“%4”中，请勿删除此文件；程序下次启动时会再试将其改名为“%5”。\n"
+                               "原断面数据文件已移开为“%6”，程序下次启动时会将其删除。")
                     .arg(n, row.gcdm, revert.text(), QDir::toNativeSeparators(copy),
-                         QDir::toNativeSeparators(newFile)));
+                         QDir::toNativeSeparators(newFile), QDir::toNativeSeparators(aside)));
         }
-        restoreOld(e.text());
-        throw;
+        restoreOldAndFail(e.text());
     }
     notify(step, SectionFileStep::NewInPlace);
     section.pointAt(newFile);

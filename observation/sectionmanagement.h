@@ -21,6 +21,8 @@ inline const QString kNewNameEmpty = QStringLiteral("请输入新断面名称");
 inline const QString kNewNameRegistered = QStringLiteral("该断面名称已经存在，请换一个名称");
 inline const QString kNewNameFileExists =
     QStringLiteral("程序目录中已有同名的数据文件，请换一个名称");
+inline const QString kNewNameLeftovers =
+    QStringLiteral("程序目录中有上次中断的改名或删除以该名称留下的文件，请换一个名称");
 inline const QString kOldFileLeft = QStringLiteral("原断面数据文件无法删除，请手工删除：");
 inline const QString kDeletedFileLeft =
     QStringLiteral("该断面已从断面列表中删除，但其数据文件无法删除，请手工删除：");
@@ -36,8 +38,8 @@ public:
 QList<RegistryRow> managedSections(platform::DbConnection& registry);
 
 // Why the (trimmed) name cannot become a section name, empty when it can: it breaks the one
-// rule for section names, names a registered section or an existing file (letter case
-// ignored, as section names are).
+// rule for section names, names a registered section, an existing file or files an interrupted
+// rename or deletion left (letter case ignored, as section names are).
 QString newSectionNameRefusal(platform::DbConnection& registry, const QString& dataPath,
                               const QString& name);
 
@@ -45,8 +47,9 @@ QString newSectionNameRefusal(platform::DbConnection& registry, const QString& d
 // registry row and repairs the last-used mark in one transaction; only then is the file removed
 // with its journals. A file that cannot be set aside (a kept leftover of an interrupted run
 // under the set-aside name included) or a registry error is raised as DbError
-// with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Returns the file
-// of the deleted section that could not be removed (the set-aside file or a journal's database
+// with nothing changed, or as SectionFilesLeft when the file cannot be moved back. Refused
+// (DbError) while files an interrupted run left under the section's name are there. Returns the
+// file of the deleted section that could not be removed (the set-aside file or a journal's database
 // name), empty when none is left.
 QString deleteSection(platform::DbConnection& section, platform::DbConnection& registry,
                       const QString& dataPath, const RegistryRow& row,

@@ -117,16 +117,22 @@ void dropMissingSections(DbConnection& registry, const QString& dataPath,
 }
 
 QString sectionFile(const QString& dataPath, const QString& name) {
+    return dataPath + name + QStringLiteral(".mdb");
+}
+
+QStringList sectionFileVariants(const QString& dataPath, const QString& name) {
+    // Compared by hand: a name filter would read "[" in a section name as a pattern.
     const QString wanted = name + QStringLiteral(".mdb");
-    if (QFileInfo::exists(dataPath + wanted))
-        return dataPath + wanted;
-    // Section names ignore letter case, and so did the file system they came from: a
-    // registered "b" is the file B.MDB.
-    const QStringList entries = QDir(dataPath).entryList({wanted}, QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries)
+    QStringList files;
+    for (const QString& entry : QDir(dataPath).entryList(QDir::Files | QDir::Hidden, QDir::Name))
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dataPath + entry;
-    return dataPath + wanted;
+            files.append(dataPath + entry);
+    return files;
+}
+
+QString registeredName(DbConnection& registry, const QString& name) {
+    DbQuery q(registry, QStringLiteral("select gcdm from tc_gcdm where gcdm = :0"), {name});
+    return q.next() ? q.text(0) : QString();
 }
 
 } // namespace observation

@@ -49,8 +49,13 @@ void dropMissingSections(platform::DbConnection& registry, const QString& dataPa
 
 inline const QString kMissingFileQuestion = QStringLiteral("数据文件丢失，是否从断面列表中删除？");
 
-// The file of a section: DataPath + name + ".mdb", or the existing file whose name differs
-// from that only in letter case.
+// The file of a section: DataPath + name + ".mdb", the name spelt as given. A file whose name
+// differs from it only in letter case is another file, never taken for the section's.
 QString sectionFile(const QString& dataPath, const QString& name);
+// The existing files whose names differ from the section's file name in letter case at most,
+// full paths, in name order: one name for section names, several files for the file system.
+QStringList sectionFileVariants(const QString& dataPath, const QString& name);
+// The registry's spelling of a section name (letter case ignored), empty when no row has it.
+QString registeredName(platform::DbConnection& registry, const QString& name);
 
 } // namespace observation

@@ -36,13 +36,18 @@ StartupFailures checkProgramFolder(platform::DbConnection& registry, const QStri
     if (!settled.notices.isEmpty())
         platform::prompt().error(settled.notices.join(QStringLiteral("\n\n")));
     registerSectionFiles(registry, dataPath, failed);
+    SettledFiles conflicts;
+    step(QStringLiteral("检查文件名只差字母大小写的断面数据文件"),
+         [&] { conflicts = sectionFileConflicts(registry, dataPath); });
+    if (!conflicts.notices.isEmpty())
+        platform::prompt().error(conflicts.notices.join(QStringLiteral("\n\n")));
     step(QStringLiteral("补全断面列表中未写完的标记"),
          [&] { repairRegistryMarks(registry, dataPath); });
     step(QStringLiteral("检查断面数据文件是否丢失"), [&] {
         dropMissingSections(
             registry, dataPath,
             [](const QString& question) { return platform::prompt().question(question); }, failed,
-            settled.kept);
+            settled.kept + conflicts.kept);
     });
     step(QStringLiteral("标记最近使用的断面"), [&] { repairLastUsed(registry); });
     return failures;

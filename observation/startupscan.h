@@ -26,10 +26,10 @@ private:
 };
 
 // In order: settles what an interrupted rename or deletion left (and tells what it left where),
-// registers new section files, gives NULL marks their values, asks about rows whose file is
-// missing (never about a section whose records sit in a file left aside) and repairs the
-// last-used mark. Notices and questions go through the prompt service; the changes of the
-// registry that could not be made are returned.
+// registers new section files, names files whose names differ only in letter case, gives NULL marks
+// their values, asks about rows whose file is missing (never about a section whose records sit in a
+// file left aside) and repairs the last-used mark. Notices and questions go through the prompt
+// service; the changes of the registry that could not be made are returned.
 StartupFailures checkProgramFolder(platform::DbConnection& registry, const QString& dataPath);
 
 } // namespace observation

@@ -1,10 +1,12 @@
 #include "observation/tasksetup.h"
 
+#include "observation/sectionfiles.h"
 #include "observation/sectionregistry.h"
 #include "platform/filecopy.h"
 #include "platform/numericfields.h"
 #include "platform/textencoding.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace observation {
@@ -125,19 +127,31 @@ std::optional<SetupRefusal> validateSetup(const SetupForm& f, const QDateTime& n
 QString findSectionFile(const QString& dataPath, const QString& name) {
     if (!sectionNameFault(name).isEmpty())
         return {};
-    // sectionFile already finds the file whatever its letter case.
     const QString file = sectionFile(dataPath, name);
     return QFileInfo(file).isFile() ? file : QString();
 }
 
 void createSectionDatabase(DbConnection& registry, const QString& dataPath, const QString& name) {
     const QString target = sectionFile(dataPath, name);
+    // An empty file in the place of records kept aside would hide them.
+    refuseOverRecordsLeftAside(dataPath, name);
+    // Nor may a second file of one section name appear beside one in another letter case.
+    QStringList variants = sectionFileVariants(dataPath, name);
+    variants.removeAll(target);
+    if (!variants.isEmpty())
+        throw DbError(
+            QStringLiteral("程序目录中已有文件名与“%1”只差字母大小写的文件“%2”，"
+                           "无法建立断面数据库")
+                .arg(QFileInfo(target).fileName(), QDir::toNativeSeparators(variants.first())));
     if (!platform::copyDatabaseFile(registry, dataPath + QStringLiteral("Data.dll"), target))
         throw DbError(QStringLiteral("无法建立断面数据库“%1”").arg(target));
 }
 
 void registerTaskSection(DbConnection& registry, DbConnection& section, const QString& dataPath,
-                         const QString& name) {
+                         const QString& typed) {
+    // One section whatever the letter case: its file is the registered spelling's.
+    const QString registered = registeredName(registry, typed);
+    const QString name = registered.isEmpty() ? typed : registered;
     bool exists = false;
     bool initialised = false;
     {
@@ -146,13 +160,10 @@ void registerTaskSection(DbConnection& registry, DbConnection& section, const QS
         exists = row.next();
         initialised = exists && row.boolean(QStringLiteral("ifinit"));
     }
-    QString file = findSectionFile(dataPath, name);
-    if (!initialised && file.isEmpty()) {
-        // The copy disconnects the registry, so it comes before the registry's transaction.
+    // The copy disconnects the registry, so it comes before the registry's transaction.
+    if (!initialised && findSectionFile(dataPath, name).isEmpty())
         createSectionDatabase(registry, dataPath, name);
-        file = sectionFile(dataPath, name);
-    }
-    section.pointAt(file.isEmpty() ? sectionFile(dataPath, name) : file);
+    pointAtSection(section, dataPath, name);
     platform::DbTransaction transaction(registry);
     if (!exists)
         registry.exec(QStringLiteral("insert into tc_gcdm (dmdm,gcdm,iflast,ifinit) "

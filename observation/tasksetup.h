@@ -76,19 +76,21 @@ struct PlannedTask {
 PlannedTask planTask(const QDate& start, int startSlot, const QString& hours);
 // The same rules for a length already in whole days (a stored or received task's tjDate).
 PlannedTask planTaskOfDays(const QDate& start, int startSlot, int days);
-// The section database file of a name, found without regard to letter case as the old file
-// system did; empty when there is none (or the name cannot name a file of the folder).
+// The section database file of a name, spelt as given; empty when there is none (or the name
+// cannot name a file of the folder).
 QString findSectionFile(const QString& dataPath, const QString& name);
 
 // Creates the section database as a byte copy of the template Data.dll. The registry
 // connection holds the template open, so it is disconnected first; an existing file is
-// never replaced (DbError).
+// never replaced (DbError). Refused (DbError) while the section's records sit in files an
+// interrupted rename or deletion left, and beside a file of the name in another letter case.
 void createSectionDatabase(platform::DbConnection& registry, const QString& dataPath,
                            const QString& name);
 
 // Registers the section of a new task and moves the last-used mark onto it, leaving it on no
 // other row; points the section connection at its file, creating the file from the template
-// when the section is new and has none. The row and its marks are written in one registry
+// when the section is new and has none; a name typed in another letter case than the
+// registered one is that section. The row and its marks are written in one registry
 // transaction, so no kill leaves a row without them. These changes are not undone by a later
 // failure of the setup.
 void registerTaskSection(platform::DbConnection& registry, platform::DbConnection& section,

@@ -4,6 +4,7 @@
 // sections are done.
 #include "reports/summaryreport.h"
 
+#include "observation/sectionfiles.h"
 #include "observation/sectioninfo.h"
 #include "observation/sectionregistry.h"
 #include "reports/annexreport.h"
@@ -176,7 +177,7 @@ std::vector<int> importSummarySheets(platform::Workbook& book, const SummaryRun&
             if (run.progress)
                 run.progress(i, int(sections.size()));
             const QString& name = sections[i];
-            run.section.pointAt(observation::sectionFile(run.dataPath, name));
+            observation::pointAtSection(run.section, run.dataPath, name);
             const std::optional<observation::SectionInfo> info =
                 observation::readSectionInfo(run.section);
             if (info)

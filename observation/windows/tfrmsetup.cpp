@@ -2,6 +2,7 @@
 
 #include "observation/overlapcheck.h"
 #include "observation/schemastatements.h"
+#include "observation/sectionfiles.h"
 #include "observation/sectionregistry.h"
 #include "observation/taskrows.h"
 #include "observation/windows/eventhook.h"
@@ -209,6 +210,14 @@ void TFrmSetup::FormShow() {
     if (lastInitialised.isEmpty())
         return;
     LastSection = lastInitialised;
+    // Records kept aside by an interrupted rename or deletion: no file is made in their place.
+    if (const QString aside = observation::recordsLeftAside(dataPath, LastSection);
+        !aside.isEmpty()) {
+        platform::reportFailure(QStringLiteral("最近使用的断面“%1”无法打开").arg(LastSection),
+                                aside);
+        cbDmmc->setEditText(LastSection);
+        return;
+    }
     try {
         section.pointAt(observation::sectionFile(dataPath, LastSection));
         section.database();
@@ -251,7 +260,10 @@ void TFrmSetup::cbDmmcExit() {
     if (m_loading || m_main->ADOConn.inTransaction())
         return;
     const QScopedValueRollback loading(m_loading, true);
-    const QString file = observation::findSectionFile(m_main->DataPath, cbDmmc->currentText());
+    // A registered name typed in another letter case is that section.
+    const int listed = cbDmmc->findText(cbDmmc->currentText().trimmed(), Qt::MatchFixedString);
+    const QString file = observation::findSectionFile(
+        m_main->DataPath, listed >= 0 ? cbDmmc->itemText(listed) : cbDmmc->currentText());
     if (file.isEmpty()) {
         InitEdit();
         return;

@@ -1,5 +1,6 @@
 #include "observation/windows/tfrmtjselect.h"
 
+#include "observation/sectionfiles.h"
 #include "observation/sectioninfo.h"
 #include "observation/sectionregistry.h"
 #include "observation/windows/tfrmmain.h"
@@ -82,10 +83,10 @@ void TFrmTjSelect::bbtnconfirmClick() {
     const QString section = observation::chosenSection(m_choices, cbDmmc->currentText());
     if (section.isEmpty())
         return;
-    FrmMain->ADOConn.pointAt(observation::sectionFile(FrmMain->DataPath, section));
     // A section whose file has gone since the start, or cannot be read, would open its window
     // with empty lists: say why instead and let the user choose again.
     try {
+        observation::pointAtSection(FrmMain->ADOConn, FrmMain->DataPath, section);
         observation::readSectionInfo(FrmMain->ADOConn);
     } catch (const platform::DbError& e) {
         platform::reportFailure(QStringLiteral("读取断面信息失败"), e.text());

@@ -4,6 +4,7 @@
 #include "exchange/monthimport.h"
 #include "exchangefixture.h"
 #include "observation/overlapcheck.h"
+#include "observation/sectionfiles.h"
 #include "platform/archive.h"
 #include "platform/inifile.h"
 #include "scriptedprompt.h"
@@ -76,6 +77,8 @@ private slots:
     void aMonthIsMatchedExactly_data();
     void aMonthIsMatchedExactly();
     void aNameTheManifestCannotCarryIsNeverPacked();
+    void recordsKeptAsideStopTheExchange_data();
+    void recordsKeptAsideStopTheExchange();
 };
 
 void TestExchangeRoundTrip::theArchiveHoldsTheMonth() {
@@ -384,6 +387,39 @@ void TestExchangeRoundTrip::aNameTheManifestCannotCarryIsNeverPacked() {
     QVERIFY(!QFileInfo::exists(out.filePath("x.zip")));
     QCOMPARE(QDir(station.workFolder()).entryList(QDir::Files), QStringList());
     QVERIFY(station.snapshot() == before); // no log row anywhere
+}
+
+void TestExchangeRoundTrip::recordsKeptAsideStopTheExchange_data() {
+    QTest::addColumn<bool>("import"); // else export
+    QTest::newRow("export") << false;
+    QTest::newRow("import") << true;
+}
+
+// A section's records sit in files that an interrupted rename or deletion left: neither the
+// export nor the import opens or makes a file in its place, and each says where they are.
+void TestExchangeRoundTrip::recordsKeptAsideStopTheExchange() {
+    QFETCH(bool, import);
+    testing::PromptScope prompt;
+    Station station, office;
+    fillStation(station);
+    if (import)
+        office.addSection(kA);
+    QTemporaryDir out;
+    const QString archive = import ? exportMonth(station, out) : out.filePath("月报.zip");
+    Station& kept = import ? office : station;
+    const QString file = kept.folder.file(mdb(kA));
+    QVERIFY(QFile::rename(file, file + observation::kSetAsideSuffix));
+    QVERIFY(QFile::copy(kept.folder.file("Data.dll"), file + observation::kRenamedCopySuffix));
+    const auto before = kept.snapshot();
+
+    if (import)
+        QCOMPARE(importInto(office, archive), ImportEnd::Failed);
+    else
+        QCOMPARE(station.exportMonth({{kA, kB}, true, "2006", "05"}, archive), ExportEnd::Failed);
+    QVERIFY(kept.snapshot() == before);
+    for (const QString& suffix : {observation::kSetAsideSuffix, observation::kRenamedCopySuffix})
+        QVERIFY2(prompt->last().contains(QDir::toNativeSeparators(file + suffix)),
+                 qPrintable(prompt->last()));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeRoundTrip)

@@ -7,10 +7,13 @@
 #include "observation/sectionregistry.h"
 #include "observation/tasksetup.h"
 #include "observation/windows/tfrmmain.h"
+#include "observation/windows/tfrmsetup.h"
+#include "observation/windows/tfrmtjselect.h"
 #include "platform/filecopy.h"
 #include "programfolder.h"
 #include "scriptedprompt.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -126,6 +129,16 @@ struct TwoSections {
 
 const observation::RegistryRow kRowA{1, QStringLiteral("A"), false, true};
 
+// The text of the DbError that `run` raises, empty when it raises none.
+QString errorOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const platform::DbError& e) {
+        return e.text();
+    }
+    return {};
+}
+
 } // namespace
 
 class TstSectionFiles : public QObject {
@@ -144,6 +157,14 @@ private slots:
     void aFileThatCannotGoBackIsNamed_data();
     void aFileThatCannotGoBackIsNamed();
     void aRenameThatCannotBeUndoneNamesTheCopy();
+    void aRenameThatCannotBeUndoneNamesEveryFileLeft();
+    void recordsKeptAsideAreNeverCovered_data();
+    void recordsKeptAsideAreNeverCovered();
+    void theWayOutOfKeptLeftovers();
+    void filesDifferingInCaseAreNamedNeverTaken_data();
+    void filesDifferingInCaseAreNamedNeverTaken();
+    void aNameInAnotherCaseIsTheRegisteredSection();
+    void aFileInAnotherCaseIsNeverTheSections();
 };
 
 void TstSectionFiles::killedRename_data() {
@@ -356,6 +377,13 @@ void TstSectionFiles::startUpSettlesLeftovers_data() {
                        "A.mdb" + platform::kCopyInProgressSuffix,
                        "F.mdb" + observation::kRenamedCopySuffix + platform::kCopyInProgressSuffix}
         << sections << "A.mdb" << QStringList{};
+    // No single interrupted run leaves both: either may hold the records of a section whose
+    // row went.
+    const QString asideC = "C.mdb" + observation::kSetAsideSuffix;
+    const QString copyC = "C.mdb" + observation::kRenamedCopySuffix;
+    QTest::newRow("both leftovers of no registered section")
+        << QStringList{asideC + records, copyC + blank} << with({"A.mdb", asideC, copyC}) << "A.mdb"
+        << QStringList{asideC, copyC, "C.mdb"};
 }
 
 // What an interrupted rename or deletion left is settled from the registry and the files:
@@ -424,15 +452,12 @@ void TstSectionFiles::aFileThatCannotGoBackIsNamed() {
             if (reached == SectionFileStep::OldSetAside)
                 QFile::link(s.folder.file("nowhere"), fileA);
         };
-        QString failure;
-        try {
+        const QString failure = errorOf([&] {
             if (rename)
                 observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
             else
                 observation::deleteSection(section, registry, s.folder.path(), kRowA, step);
-        } catch (const platform::DbError& e) {
-            failure = e.text();
-        }
+        });
         QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(aside)), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
         registry.exec("drop trigger locked");
@@ -468,12 +493,9 @@ void TstSectionFiles::aRenameThatCannotBeUndoneNamesTheCopy() {
             if (reached == SectionFileStep::RegistryCommitted)
                 s.folder.touch("N.mdb");
         };
-        QString failure;
-        try {
+        const QString failure = errorOf([&] {
             observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step);
-        } catch (const platform::DbError& e) {
-            failure = e.text();
-        }
+        });
         QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(copy)), qPrintable(failure));
         QVERIFY2(failure.contains(QStringLiteral("请勿删除")), qPrintable(failure));
         registry.exec("drop trigger locked");
@@ -489,6 +511,217 @@ void TstSectionFiles::aRenameThatCannotBeUndoneNamesTheCopy() {
     QCOMPARE(messages, QStringList());
     QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "N.mdb", "zhtj.mdb"}));
     QCOMPARE(s.content("N"), QStringLiteral("%1 %1 N ok").arg(kRecords));
+}
+
+// The renamed copy cannot take its name, the registry gives the old name back, but neither the
+// old file can go back nor the copy be removed: the failure names both files and where they are.
+void TstSectionFiles::aRenameThatCannotBeUndoneNamesEveryFileLeft() {
+    TwoSections s;
+    const QString copy = s.folder.file("N.mdb") + observation::kRenamedCopySuffix;
+    const QString aside = s.folder.file(kAside);
+    platform::DbConnection registry(QStringLiteral("registry"));
+    platform::DbConnection section(QStringLiteral("section"));
+    registry.pointAt(s.folder.file("Data.dll"));
+    const auto step = [&](SectionFileStep reached) {
+        if (reached == SectionFileStep::OldSetAside) {
+            // Something takes the old name, and the copy turns into what cannot be removed.
+            QFile::link(s.folder.file("nowhere"), s.folder.file("A.mdb"));
+            QFile::remove(copy);
+            QDir().mkpath(copy + "/x");
+        }
+        if (reached == SectionFileStep::RegistryCommitted)
+            s.folder.touch("N.mdb");
+    };
+    const QString failure = errorOf(
+        [&] { observation::renameSection(section, registry, s.folder.path(), kRowA, "N", step); });
+    QVERIFY2(failure.contains(QStringLiteral("“%1”中").arg(aside)), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("“%1”").arg(copy)), qPrintable(failure));
+    QCOMPARE(s.recordsIn(kAside), kRecords);
+}
+
+namespace {
+
+// A's records in the file set aside, a stale renamed copy beside it and A.mdb gone: the
+// start-up keeps both and cannot tell which holds the records.
+void leaveARecordsAside(TwoSections& s) {
+    QVERIFY(QFile::rename(s.folder.file("A.mdb"), s.folder.file(kAside)));
+    QVERIFY(QFile::copy(s.folder.file("Data.dll"), s.folder.file(kCopy)));
+}
+
+const QStringList kKeptFiles{kAside, kCopy, "B.mdb", "Data.dll", "zhtj.mdb"};
+
+} // namespace
+
+void TstSectionFiles::recordsKeptAsideAreNeverCovered_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("entry: the setup window opens A, the last used") << "setup window";
+    QTest::newRow("entry: the setup saves a task of A") << "setup save";
+    QTest::newRow("entry: the setup saves a task of a, A in another case") << "setup save a";
+    QTest::newRow("a new section's file from the template") << "template";
+    QTest::newRow("picker: statistics, length classes, browser, annex reports") << "picker";
+    QTest::newRow("summary report and export: the section's file opened") << "open";
+    QTest::newRow("import into A") << "import";
+    QTest::newRow("deletion") << "delete";
+    QTest::newRow("rename") << "rename";
+}
+
+// From the state the start-up leaves with A's records kept aside, no path makes or opens a file
+// in A's place or removes a leftover: each says where A's records are and stops.
+void TstSectionFiles::recordsKeptAsideAreNeverCovered() {
+    QFETCH(QString, path);
+
+    TwoSections s;
+    leaveARecordsAside(s);
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+
+    QString told;
+    {
+        testing::PromptScope prompt;
+        TFrmMain main(s.folder.path());
+        main.FormShow();
+        prompt->messages.clear(); // the start-up's own notice
+        main.AdoConnDatadll.exec("update tc_gcdm set iflast = (gcdm = 'A')");
+        const QString dataPath = s.folder.path();
+        told = errorOf([&] {
+            if (path == "setup window") {
+                TFrmSetup setup(&main);
+                setup.FormShow();
+                QCOMPARE(setup.cbDmmc->currentText(), QStringLiteral("A"));
+            } else if (path == "setup save" || path == "setup save a") {
+                observation::registerTaskSection(main.AdoConnDatadll, main.ADOConn, dataPath,
+                                                 path == "setup save" ? "A" : "a");
+            } else if (path == "template") {
+                observation::createSectionDatabase(main.AdoConnDatadll, dataPath, "A");
+            } else if (path == "picker") {
+                TFrmTjSelect picker(&main);
+                picker.Tag = 4;
+                picker.FormShow();
+                picker.cbDmmc->setEditText("A");
+                picker.bbtnconfirmClick();
+            } else if (path == "open") {
+                observation::pointAtSection(main.ADOConn, dataPath, "A");
+                main.ADOConn.database();
+            } else if (path == "import") {
+                observation::sectionFileOf(main.AdoConnDatadll, dataPath, "a");
+            } else if (path == "delete") {
+                observation::deleteSection(main.ADOConn, main.AdoConnDatadll, dataPath, kRowA);
+            } else {
+                observation::renameSection(main.ADOConn, main.AdoConnDatadll, dataPath, kRowA, "N");
+            }
+        });
+        if (told.isEmpty())
+            told = prompt->last();
+    }
+    for (const QString& file : {kAside, kCopy})
+        QVERIFY2(told.contains(QDir::toNativeSeparators(s.folder.file(file))), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("改名为“A.mdb”")), qPrintable(told));
+    QCOMPARE(s.files(), kKeptFiles);
+    QCOMPARE(s.recordsIn(kAside), kRecords);
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 1 1", "2 B 0 1"}));
+    QCOMPARE(s.files(), kKeptFiles);
+}
+
+// The user does what the start-up asks: the right leftover becomes A.mdb, and the next start
+// keeps A with its records; the other leftover stays, told without inviting its deletion.
+void TstSectionFiles::theWayOutOfKeptLeftovers() {
+    TwoSections s;
+    leaveARecordsAside(s);
+    QStringList messages;
+    s.registryAfterRestart(&messages);
+    QVERIFY(QFile::rename(s.folder.file(kAside), s.folder.file("A.mdb")));
+
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(s.folder.file(kCopy))),
+             qPrintable(messages[0]));
+    QVERIFY2(!messages[0].contains(QStringLiteral("自行删除")), qPrintable(messages[0]));
+    QCOMPARE(s.files(), (QStringList{"A.mdb", kCopy, "B.mdb", "Data.dll", "zhtj.mdb"}));
+    QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
+    platform::DbConnection section(QStringLiteral("opened"));
+    observation::pointAtSection(section, s.folder.path(), "A");
+    platform::DbQuery q(section, "select count(*) from t_qvclgcb");
+    QVERIFY(q.next());
+    QCOMPARE(q.integer(0), kRecords);
+}
+
+void TstSectionFiles::filesDifferingInCaseAreNamedNeverTaken_data() {
+    QTest::addColumn<QString>("before"); // what else is in the folder
+    QTest::newRow("abc.mdb beside ABC.mdb") << "abc.mdb";
+    QTest::newRow("abc.mdb, ABC's file set aside by a deletion") << "abc.mdb, aside";
+}
+
+// ABC is registered and holds the records; abc.mdb is another file. The start-up names both and
+// which one is ABC's, removes neither, never takes abc.mdb for ABC's file and never invites the
+// deletion of the file holding ABC's records.
+void TstSectionFiles::filesDifferingInCaseAreNamedNeverTaken() {
+    QFETCH(QString, before);
+    TwoSections s;
+    QVERIFY(QFile::rename(s.folder.file("A.mdb"), s.folder.file("ABC.mdb")));
+    {
+        platform::DbConnection registry(QStringLiteral("fixture-registry"));
+        registry.pointAt(s.folder.file("Data.dll"));
+        registry.exec("update tc_gcdm set gcdm = 'ABC' where dmdm = 1");
+    }
+    s.folder.addSection("abc");
+    if (before.contains("aside"))
+        QVERIFY(QFile::rename(s.folder.file("ABC.mdb"),
+                              s.folder.file("ABC.mdb") + observation::kSetAsideSuffix));
+
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 ABC 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    const QString abc = QDir::toNativeSeparators(s.folder.file("abc.mdb"));
+    const QString ABC = QDir::toNativeSeparators(s.folder.file("ABC.mdb"));
+    QVERIFY2(messages[0].contains(abc) && messages[0].contains(ABC), qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(QStringLiteral("数据文件是“%1”").arg(ABC)),
+             qPrintable(messages[0]));
+    QVERIFY2(!messages[0].contains(QStringLiteral("自行删除")), qPrintable(messages[0]));
+    QCOMPARE(s.files(), (QStringList{"ABC.mdb", "B.mdb", "Data.dll", "abc.mdb", "zhtj.mdb"}));
+    QCOMPARE(s.recordsIn("ABC.mdb"), kRecords);
+    QCOMPARE(s.recordsIn("abc.mdb"), 0);
+
+    platform::DbConnection section(QStringLiteral("opened"));
+    observation::pointAtSection(section, s.folder.path(), "ABC");
+    QCOMPARE(section.file(), s.folder.file("ABC.mdb"));
+}
+
+// One section whatever the letter case of its name: the setup and the import reach the
+// registered section's own file.
+void TstSectionFiles::aNameInAnotherCaseIsTheRegisteredSection() {
+    TwoSections s;
+    platform::DbConnection registry(QStringLiteral("registry"));
+    platform::DbConnection section(QStringLiteral("section"));
+    registry.pointAt(s.folder.file("Data.dll"));
+    QCOMPARE(observation::sectionFileOf(registry, s.folder.path(), "a"), s.folder.file("A.mdb"));
+    observation::registerTaskSection(registry, section, s.folder.path(), "a");
+    QCOMPARE(section.file(), s.folder.file("A.mdb"));
+    QCOMPARE(s.files(), (QStringList{"A.mdb", "B.mdb", "Data.dll", "zhtj.mdb"}));
+    QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                             observation::createSectionDatabase(registry, s.folder.path(), "a"));
+}
+
+// The registry names A, and only a.mdb is there: the start-up names it, never offers to drop A
+// and never opens a.mdb for A; once the user gives it A's name, A is whole again.
+void TstSectionFiles::aFileInAnotherCaseIsNeverTheSections() {
+    TwoSections s;
+    QVERIFY(QFile::rename(s.folder.file("A.mdb"), s.folder.file("a.mdb")));
+    QStringList messages;
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(s.folder.file("a.mdb"))) &&
+                 messages[0].contains(QStringLiteral("改名为“A.mdb”")),
+             qPrintable(messages[0]));
+    QCOMPARE(s.files(), (QStringList{"B.mdb", "Data.dll", "a.mdb", "zhtj.mdb"}));
+    platform::DbConnection section(QStringLiteral("opened"));
+    observation::pointAtSection(section, s.folder.path(), "A");
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, section.database());
+
+    QVERIFY(QFile::rename(s.folder.file("a.mdb"), s.folder.file("A.mdb")));
+    QCOMPARE(s.registryAfterRestart(&messages), (QStringList{"1 A 0 1", "2 B 1 1"}));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(s.content("A"), QStringLiteral("%1 %1 A ok").arg(kRecords));
 }
 
 QTEST_MAIN(TstSectionFiles)

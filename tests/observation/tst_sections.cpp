@@ -135,6 +135,8 @@ void TestSections::aFailedDeletionChangesNothing_data() {
     // The start-up keeps a file set aside beside a section that has its file: it may hold
     // records, and the deletion would set the file aside under its name.
     QTest::newRow("a kept set-aside file") << "aside";
+    // Nor while a rename's copy under its name is kept: it may hold the records too.
+    QTest::newRow("a kept renamed copy") << "copy";
 }
 
 // All or nothing: the row goes only together with the file, and keeps its marks otherwise.
@@ -144,14 +146,17 @@ void TestSections::aFailedDeletionChangesNothing() {
 
     Sections s;
     const QString aside = s.sectionPath("B") + observation::kSetAsideSuffix;
+    const QString copy = s.sectionPath("B") + observation::kRenamedCopySuffix;
     s.main.AdoConnDatadll.exec("update tc_gcdm set ifinit = false where gcdm = 'B'");
     if (inRegistry)
         s.main.AdoConnDatadll.exec("create trigger no_delete before delete on tc_gcdm begin "
                                    "select raise(abort, 'locked'); end");
     else if (obstacle == "folder") // cannot be removed, where the file is moved before it goes
         QVERIFY(QDir().mkpath(aside + "/x"));
-    else
+    else if (obstacle == "aside")
         QVERIFY(QFile::copy(s.sectionPath("B"), aside));
+    else
+        QVERIFY(QFile::copy(s.sectionPath("B"), copy));
     auto w = s.open();
     Sections::choose(*w, "B");
     s.prompt->answers.enqueue(true);
@@ -168,9 +173,10 @@ void TestSections::aFailedDeletionChangesNothing() {
     QCOMPARE(marks.boolean(0), false);
     QVERIFY(QFileInfo(s.sectionPath("B")).isFile());
     QCOMPARE(namesOf(*w), (QStringList{"A", "B", "C"}));
-    if (obstacle == "aside") {
-        QVERIFY2(s.prompt->last().contains(aside), qPrintable(s.prompt->last()));
-        QVERIFY(QFileInfo(aside).isFile());
+    if (obstacle == "aside" || obstacle == "copy") {
+        const QString kept = obstacle == "aside" ? aside : copy;
+        QVERIFY2(s.prompt->last().contains(kept), qPrintable(s.prompt->last()));
+        QVERIFY(QFileInfo(kept).isFile());
     }
 }
 
@@ -210,6 +216,8 @@ void TestSections::refusesNamesThatCannotNameASection_data() {
     QTest::newRow("blanks") << "   " << observation::kNewNameEmpty;
     QTest::newRow("registered in another case") << "b" << observation::kNewNameRegistered;
     QTest::newRow("an unregistered file") << "d" << observation::kNewNameFileExists;
+    // It may hold the records of a section whose row went; the rename would replace it.
+    QTest::newRow("a kept leftover of the name") << "E" << observation::kNewNameLeftovers;
     // The one rule of section names: what the task setup refuses, the rename refuses too.
     const QString characters = QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
     const QString dots = QStringLiteral("观测断面名称不能含有“..”");
@@ -239,6 +247,7 @@ void TestSections::refusesNamesThatCannotNameASection() {
 
     Sections s({"A", "B"});
     s.folder.touch("D.MDB"); // arrived after the start-up scan
+    s.folder.touch(QStringLiteral("e.mdb") + observation::kRenamedCopySuffix);
     s.addRecord("2007-03-05", 9);
     auto w = s.open();
     Sections::choose(*w, "A");
@@ -249,7 +258,7 @@ void TestSections::refusesNamesThatCannotNameASection() {
     QCOMPARE(s.prompt->texts(), (QStringList{observation::kRenameSectionQuestion, message}));
     QCOMPARE(s.registry(), (QStringList{"A", "B*"}));
     QCOMPARE(s.inFile("A", "select count(*) from t_qvclgcb where gcdm = 'A'").toInt(), 1);
-    QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files).size(), 5);
+    QCOMPARE(QDir(s.folder.path()).entryList(QDir::Files).size(), 6);
 }
 
 void TestSections::renameCarriesTheNewName_data() {
@@ -303,6 +312,8 @@ void TestSections::aFailedRenameKeepsTheOldSection_data() {
     // The start-up keeps a file set aside beside a section that has its file: it may hold
     // records, and the rename would set the old file aside under its name.
     QTest::newRow("a kept set-aside file") << "aside";
+    // Nor while a rename's copy under its name is kept: it may hold the records too.
+    QTest::newRow("a kept renamed copy") << "copy";
 }
 
 void TestSections::aFailedRenameKeepsTheOldSection() {

@@ -41,6 +41,7 @@ class TstStartup : public QObject {
 private slots:
     void registersSectionFilesButNotTheSummary();
     void stemsKeepCaseAndMatchRegisteredNamesWithoutCase();
+    void twoFilesOfOneNameAreNamedAndKept();
     void directoryNamedMdbIsNotRegistered();
     void registryMarksAreNeverNull_data();
     void registryMarksAreNeverNull();
@@ -89,6 +90,27 @@ void TstStartup::stemsKeepCaseAndMatchRegisteredNamesWithoutCase() {
     QCOMPARE(rows[1].dmdm, 8);
     QCOMPARE(rows[1].gcdm, QStringLiteral("B"));
     QVERIFY(rows[1].iflast);
+}
+
+// ABC.mdb and abc.mdb name one section: one is registered, and the start-up says which file
+// the section is and that the other is no section's, removing neither.
+void TstStartup::twoFilesOfOneNameAreNamedAndKept() {
+    testing::PromptScope prompt;
+    testing::ProgramFolder folder;
+    folder.addSection("ABC");
+    folder.addSection("abc");
+    TFrmMain main(folder.path());
+    main.FormShow();
+    const auto rows = rowsOf(main);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].gcdm, QStringLiteral("ABC"));
+    QCOMPARE(prompt->messages.size(), 1);
+    const QString told = prompt->last();
+    QVERIFY2(told.contains(QStringLiteral("数据文件是“%1”")
+                               .arg(QDir::toNativeSeparators(folder.file("ABC.mdb")))) &&
+                 told.contains(QDir::toNativeSeparators(folder.file("abc.mdb"))),
+             qPrintable(told));
+    QVERIFY(QFile::exists(folder.file("ABC.mdb")) && QFile::exists(folder.file("abc.mdb")));
 }
 
 void TstStartup::directoryNamedMdbIsNotRegistered() {

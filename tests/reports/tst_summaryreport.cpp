@@ -2,6 +2,7 @@
 // month recomputed section by section, one row per section on the sheets of its type in the
 // reverse of the registry order, the footer under the last row, read back by the layer and
 // by openpyxl against counts worked out by hand.
+#include "observation/sectionfiles.h"
 #include "platform/spreadsheet.h"
 #include "reportfixture.h"
 #include "reports/reportoutput.h"
@@ -56,6 +57,7 @@ class TestSummaryReport : public QObject {
 private slots:
     void rowsPerSectionAndFooters_data();
     void rowsPerSectionAndFooters();
+    void missingSectionFileEndsTheRun_data();
     void missingSectionFileEndsTheRun();
 };
 
@@ -178,16 +180,35 @@ void TestSummaryReport::rowsPerSectionAndFooters() {
     }
 }
 
+void TestSummaryReport::missingSectionFileEndsTheRun_data() {
+    QTest::addColumn<bool>("keptAside"); // else the file is gone
+    QTest::newRow("file gone") << false;
+    // An interrupted deletion or rename left B's records aside: the run says where they are
+    // and opens nothing in their place.
+    QTest::newRow("records kept aside") << true;
+}
+
 void TestSummaryReport::missingSectionFileEndsTheRun() {
+    QFETCH(bool, keptAside);
     ReportFolder folder;
     folder.addSection("A", testing::sectionInfo(testing::kMainStream, 1, 1));
     folder.addSection("B", testing::sectionInfo(testing::kMainStream, 1, 1));
-    QVERIFY(QFile::remove(folder.file("B.mdb")));
+    const QString aside = folder.file("B.mdb") + observation::kSetAsideSuffix;
+    QVERIFY(keptAside ? QFile::rename(folder.file("B.mdb"), aside)
+                      : QFile::remove(folder.file("B.mdb")));
     platform::Workbook book = platform::Workbook::openTemplate(folder.file("PrintHZ.xlsx"));
     statistics::StatisticsEngine engine(folder.section, 1, 1);
     const reports::SummaryRun run{folder.registry, folder.section, engine, folder.path(),
                                   kMonth,          kToday,         {}};
-    QVERIFY_THROWS_EXCEPTION(platform::DbError, reports::importSummarySheets(book, run));
+    QString failure;
+    try {
+        reports::importSummarySheets(book, run);
+    } catch (const platform::DbError& e) {
+        failure = e.text();
+    }
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(failure.contains(QDir::toNativeSeparators(aside)), keptAside);
+    QVERIFY(!QFile::exists(folder.file("B.mdb")));
     // A's row stays in the workbook.
     book.selectSheet(reports::summaryTitles()[0]);
     QCOMPARE(book.cell(12, QStringLiteral("B")), QVariant(QStringLiteral("A")));
