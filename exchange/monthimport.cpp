@@ -6,6 +6,7 @@
 
 #include "exchange/manifest.h"
 #include "exchange/receiveddatabase.h"
+#include "exchange/receivedviews.h"
 #include "exchange/workfolder.h"
 #include "observation/operationlog.h"
 #include "observation/overlapcheck.h"
@@ -320,13 +321,24 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         }
         QStringList files;
         QList<QList<TaskRow>> receivedTasks; // of each file, as its check read them
+        c.registry.pointAt(c.dataPath + QStringLiteral("Data.dll"));
+        const QList<ViewDefinition> views = templateViews(c.registry);
+        c.registry.disconnect();
         try {
             for (const QString& name : manifest.names) {
                 files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
+                const bool summary = name == kSummaryStem;
                 receivedTasks.append(
                     ReceivedDatabase(files.last())
-                        .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section,
+                        .check(summary ? ReceivedKind::Summary : ReceivedKind::Section,
                                manifest.date));
+                // A section new here is copied in whole: its statistics must count through the
+                // program's own views.
+                if (!summary) {
+                    c.exchange.pointAt(files.last());
+                    adoptTemplateViews(c.exchange, views);
+                    c.exchange.disconnect();
+                }
             }
         } catch (const ExchangeError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));

@@ -218,6 +218,13 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
         << "edttbdw";
+    // Pasted characters that show nothing or stand for no text.
+    QTest::newRow("pasted escape in the filler")
+        << 1 << int(F::tbr) << QStringLiteral("李\u001b四") << "填表人不能含有控制字符"
+        << "edttbr";
+    QTest::newRow("pasted U+FFFF in the unit")
+        << 2 << int(F::tbdw) << QStringLiteral("长江\uffff") << "填报单位不能含有无效字符"
+        << "edttbdw";
 }
 
 void TestLuru::refusalsNameTheFieldAndStoreNothing() {
