@@ -213,6 +213,14 @@ private slots:
                                          "cxdm, cddm, 1.0 as cdstd, 10 as 记录数 from t_qvclgcb"})},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
             << kDbMessage << QString();
+        // The program's own record view needs each length class's factor.
+        QTest::newRow("received length classes without factors")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     altered(m_section,
+                             {"create table c as select cddm, cdfw, cdlx from tc_cbcd",
+                              "drop table tc_cbcd", "create table tc_cbcd as select * from c"})},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage << QString();
         QTest::newRow("received task of negative length")
             << raw({{"QvTemp/" + kA + ".mdb",
                      alteredSection("update t_gcdatetime set tjDate = -1")},
