@@ -70,8 +70,11 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
 
     static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,9}$"));
     const QString countText = ini.value(kAll, kCountKey);
-    if (!wholeNumber.match(countText).hasMatch() || countText.toInt() > databases.size())
+    const auto wrongCount = [&] {
         refuse(QStringLiteral("清单中的文件个数“%1”有误").arg(countText));
+    };
+    if (!wholeNumber.match(countText).hasMatch())
+        wrongCount();
     static const QRegularExpression month(QStringLiteral("^[0-9]{4}-(0[1-9]|1[0-2])$"));
     Manifest manifest;
     manifest.date = ini.value(kAll, kDateKey);
@@ -81,6 +84,10 @@ Manifest readManifest(const QString& folder, const QStringList& members) {
     QSet<QString> named;
     const int count = countText.toInt();
     for (int i = 1; i <= count; ++i) {
+        // The count is wrong when it passes the entries; a named member that is missing is
+        // said to be so, whatever the count.
+        if (!ini.contains(QString::number(i), kNameKey))
+            wrongCount();
         const QString name = ini.value(QString::number(i), kNameKey);
         // A received section keeps to the rule of the setup and the rename; the summary
         // database is listed under its own stem.

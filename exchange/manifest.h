@@ -21,7 +21,7 @@ void writeManifest(const QString& path, const Manifest& manifest, const QDateTim
 void writeManifestEntries(const QString& path, const Manifest& manifest);
 
 // Reads the manifest in `folder` and checks it against the unpacked `members` (file names):
-// "count" a whole number from 0 to the number of database members, "date" of the form
+// "count" a whole number with an entry for each number up to it, "date" of the form
 // yyyy-MM, every name usable as a file stem and present as name + ".mdb", "zhtj" only in
 // lower case, no name twice. Members it does not name are left alone. Throws ExchangeError on
 // the first fault.

@@ -6,6 +6,7 @@
 
 #include "exchange/manifest.h"
 #include "exchange/receiveddatabase.h"
+#include "exchange/receivedviews.h"
 #include "exchange/workfolder.h"
 #include "observation/operationlog.h"
 #include "observation/overlapcheck.h"
@@ -322,16 +323,26 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         QStringList files;
         QList<QList<TaskRow>> receivedTasks; // of each file, as its check read them
         QStringList locals; // the local file of each section, before anything is merged
+        c.registry.pointAt(c.dataPath + QStringLiteral("Data.dll"));
+        const QList<ViewDefinition> views = templateViews(c.registry);
         try {
             for (const QString& name : manifest.names) {
                 locals.append(name == kSummaryStem
                                   ? QString()
                                   : observation::sectionFileOf(c.registry, c.dataPath, name));
                 files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
+                const bool summary = name == kSummaryStem;
                 receivedTasks.append(
                     ReceivedDatabase(files.last())
-                        .check(name == kSummaryStem ? ReceivedKind::Summary : ReceivedKind::Section,
+                        .check(summary ? ReceivedKind::Summary : ReceivedKind::Section,
                                manifest.date));
+                // A section new here is copied in whole: its statistics must count through the
+                // program's own views.
+                if (!summary) {
+                    c.exchange.pointAt(files.last());
+                    adoptTemplateViews(c.exchange, views);
+                    c.exchange.disconnect();
+                }
             }
         } catch (const ExchangeError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));

@@ -114,8 +114,8 @@ QList<observation::TaskRow> ReceivedDatabase::check(ReceivedKind kind, const QSt
         if (!hasColumns(table, {}))
             fail(QStringLiteral("缺少数据表 %1").arg(table));
     int recordView = 0;
-    select(QStringLiteral("select count(*) from sqlite_schema where name = 't_qvclgcbTJ' collate "
-                          "nocase"),
+    select(QStringLiteral("select count(*) from sqlite_schema where type = 'view' and name = "
+                          "'t_qvclgcbTJ' collate nocase"),
            [&](const QVariantList& r) { recordView = r.value(0).toInt(); });
     if (kind == ReceivedKind::Section && recordView != 1)
         fail(QStringLiteral("缺少查询 t_qvclgcbTJ"));

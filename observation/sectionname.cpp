@@ -16,13 +16,6 @@ namespace {
 const QString kLongestSuffix =
     QStringLiteral(".mdb") + kRenamedCopySuffix + platform::kCopyInProgressSuffix;
 
-bool holdsControlCharacter(const QString& name) {
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return true;
-    return false;
-}
-
 // Blanks and characters that show nothing (zero-width space, byte-order mark): a name made of
 // them alone looks empty in every list.
 bool looksEmpty(const QString& name) {
@@ -49,8 +42,8 @@ QString sectionNameFault(const QString& name) {
     for (const QChar c : name)
         if (forbidden.contains(c))
             return QStringLiteral("观测断面名称不能含有 \\ / : * ? \" < > | ; 等字符");
-    if (holdsControlCharacter(name))
-        return QStringLiteral("观测断面名称不能含有控制字符");
+    if (const auto unfit = platform::firstUnfitCharacter(name))
+        return QStringLiteral("观测断面名称不能含有") + unfit->kind();
     if (name.contains(QStringLiteral("..")))
         return QStringLiteral("观测断面名称不能含有“..”");
     if (name.startsWith(u'.'))
@@ -61,9 +54,8 @@ QString sectionNameFault(const QString& name) {
         return QStringLiteral("观测断面名称过长，无法用作数据文件名");
     // The exchange manifest names sections in GBK; a character GBK lacks arrives as "?".
     if (const QString c = platform::firstCharacterOutsideGbk(name); !c.isEmpty())
-        return QStringLiteral("观测断面名称中的字符“%1”（U+%2）无法用GBK编码保存，请改用其他字符")
-            .arg(c)
-            .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
+        return QStringLiteral("观测断面名称中的字符“%1”（%2）无法用GBK编码保存，请改用其他字符")
+            .arg(c, platform::codePointText(c.toUcs4().value(0)));
     return {};
 }
 

@@ -17,10 +17,10 @@ inline const QString kSectionNameTooLong = QStringLiteral("观测断面名称过
 // Why the name cannot name a section, empty when it can. The name is taken as it is (callers
 // that trim typed text trim first). Refused: an empty name (blanks and invisible characters
 // alone count as empty), blanks around it, a name over the byte limit, a character a file name
-// may not hold or a semicolon, a control character, "..", a leading ".", the summary
-// database's stem in any letter case, a name whose files (the database with its rollback
-// journal, and the copy a rename builds) the file system cannot hold, and a character that GBK
-// cannot write (the exchange manifest could not name the section).
+// may not hold or a semicolon, an unfit character (control characters among them), "..", a
+// leading ".", the summary database's stem in any letter case, a name whose files (the database
+// with its rollback journal, and the copy a rename builds) the file system cannot hold, and a
+// character that GBK cannot write (the exchange manifest could not name the section).
 QString sectionNameFault(const QString& name);
 
 // The summary database's stem "zhtj" in any letter case (blanks around it ignored).

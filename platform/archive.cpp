@@ -110,6 +110,17 @@ bool hasAesField(const char* extra, int extraLength) {
     return aes && quint8(aes[4]) >= 1 && quint8(aes[4]) <= 3;
 }
 
+const QString kLinkOrDevice = QStringLiteral("压缩包中有链接或设备文件");
+
+// Whether a directory entry made on Unix carries the mode of anything but a plain file or a
+// folder. Other systems record no file type.
+bool isLinkOrDevice(const char* entry) {
+    constexpr quint8 kUnix = 3;
+    constexpr quint32 kTypeBits = 0170000, kFile = 0100000, kFolder = 0040000;
+    const quint32 type = (le32(entry + 38) >> 16) & kTypeBits;
+    return quint8(entry[5]) == kUnix && type != 0 && type != kFile && type != kFolder;
+}
+
 // The members as the central directory lists them; throws unless every file member is
 // protected by WinZip AES. Folder entries (a name ending in '/', nothing declared) carry no
 // data and need no protection.
@@ -130,8 +141,14 @@ QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimit
             break;
         }
     }
-    if (at < 0)
-        throw faulty(QStringLiteral("不是完整的压缩包"));
+    if (at < 0) {
+        // Every ZIP file starts with a member's local header or, when empty, its end record.
+        file.seek(0);
+        const QByteArray start = file.read(4);
+        const bool zip =
+            start == QByteArrayView("PK\x03\x04", 4) || start == QByteArrayView("PK\x05\x06", 4);
+        throw faulty(zip ? QStringLiteral("不是完整的压缩包") : QStringLiteral("不是ZIP压缩包"));
+    }
     const char* end = tail.constData() + at;
     const int count = le16(end + 10);
     const qint64 dirSize = le32(end + 12);
@@ -160,6 +177,10 @@ QList<DirectoryEntry> protectedDirectory(const QString& path, const ExtractLimit
         const char* extra = e + 46 + nameLen;
         DirectoryEntry entry{QByteArray(e + 46, nameLen), declaredSize(e, extra, extraLen)};
         const bool folder = entry.name.endsWith('/') && entry.size == 0 && le32(e + 20) == 0;
+        // An encrypted link fails in the reader as a wrong password would; its type is known
+        // from the directory.
+        if (isLinkOrDevice(e))
+            throw faulty(kLinkOrDevice);
         if (!folder && !(le16(e + 8) & 1))
             throw faulty(QStringLiteral("压缩包中有未加密的文件"));
         if (!folder && (le16(e + 10) != kAesMethod || !hasAesField(extra, extraLen)))
@@ -329,7 +350,7 @@ QStringList extractProtectedZip(const QString& path, const QString& password, co
             continue;
         }
         if (archive_entry_filetype(entry) != AE_IFREG)
-            refuse(QStringLiteral("压缩包中有链接或设备文件"));
+            refuse(kLinkOrDevice);
         if (!archive_entry_is_data_encrypted(entry))
             refuse(QStringLiteral("压缩包中有未加密的文件"));
         const QString name = safeMemberName(stored);

@@ -36,4 +36,35 @@ QString firstCharacterOutsideGbk(const QString& text) {
     return {};
 }
 
+namespace {
+bool isNoncharacter(char32_t c) {
+    return (c >= 0xfdd0 && c <= 0xfdef) || (c & 0xfffe) == 0xfffe;
+}
+} // namespace
+
+QString UnfitCharacter::kind() const {
+    return control ? QStringLiteral("控制字符") : QStringLiteral("无效字符");
+}
+
+std::optional<UnfitCharacter> firstUnfitCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.category() == QChar::Other_Control)
+            return UnfitCharacter{true, c.unicode()};
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i]);
+            if (isNoncharacter(code))
+                return UnfitCharacter{false, code};
+            continue;
+        }
+        if (c.isSurrogate() || isNoncharacter(c.unicode()) || c == QChar::ReplacementCharacter)
+            return UnfitCharacter{false, c.unicode()};
+    }
+    return std::nullopt;
+}
+
+QString codePointText(char32_t code) {
+    return QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0');
+}
+
 } // namespace platform

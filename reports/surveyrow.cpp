@@ -1,5 +1,6 @@
 // Checks of a typed survey row, in the order the user meets them: year, unit, code, the
-// continuous counts, the intermittent counts, workload, equipment and funds, then the lengths.
+// continuous counts, the intermittent counts, workload, equipment and funds, then the lengths
+// and the characters of the texts.
 #include "reports/surveyrow.h"
 
 #include "platform/numericfields.h"
@@ -88,7 +89,7 @@ struct Trimmed {
 std::optional<SurveyRefusal> checkGroup(const Trimmed& t, F coast, F inland, F gradeIV) {
     for (F f : {coast, inland, gradeIV})
         if (t[f].isEmpty())
-            return SurveyRefusal{kNoCount, f};
+            return SurveyRefusal{kNoCount, f, SurveyRefusal::Missing};
     for (F f : {coast, inland, gradeIV})
         if (!allDigits(t[f]) || !keptExactly(t[f]))
             return SurveyRefusal{kBadCount, f};
@@ -155,20 +156,20 @@ QString SurveyRow::text(SurveyField f) const {
 std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind kind) {
     const Trimmed t(form);
     if (t[F::nf].isEmpty())
-        return SurveyRefusal{QStringLiteral("年份不可为空"), F::nf};
+        return SurveyRefusal{QStringLiteral("年份不可为空"), F::nf, SurveyRefusal::Missing};
     if (t[F::nf].size() != 4 || !allDigits(t[F::nf]) || t[F::nf] < u"1000" || t[F::nf] > u"3000")
         return SurveyRefusal{QStringLiteral("年份填写有错，请重新填写"), F::nf};
     if (t[F::tbdw].isEmpty())
-        return SurveyRefusal{QStringLiteral("填报单位不可为空"), F::tbdw};
+        return SurveyRefusal{QStringLiteral("填报单位不可为空"), F::tbdw, SurveyRefusal::Missing};
     if (kind == SurveyKind::Maritime && t[F::jgdm].isEmpty())
-        return SurveyRefusal{QStringLiteral("机构代码不可为空"), F::jgdm};
+        return SurveyRefusal{QStringLiteral("机构代码不可为空"), F::jgdm, SurveyRefusal::Missing};
     if (auto r = checkGroup(t, F::lxsyh, F::lxsnh, F::lxsnhsjys))
         return r;
     if (auto r = checkGroup(t, F::jxsyh, F::jxsnh, F::jxsnhsjys))
         return r;
     for (F f : {F::gcrysl, F::gcjlsbsl, F::njftrje})
         if (t[f].isEmpty())
-            return SurveyRefusal{kNoCount, f};
+            return SurveyRefusal{kNoCount, f, SurveyRefusal::Missing};
     for (F f : {F::gcrysl, F::gcjlsbsl})
         if (!allDigits(t[f]) || !keptExactly(t[f]))
             return SurveyRefusal{kBadCount, f};
@@ -184,7 +185,14 @@ std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind 
                   {F::tbr, 20, u"填表人填写过长"},       {F::lxdh, 15, u"联系电话填写过长"}};
     for (const auto& l : limits)
         if (platform::gbkByteLength(t[l.field]) > l.bytes)
-            return SurveyRefusal{QString::fromUtf16(l.message), l.field};
+            return SurveyRefusal{QString::fromUtf16(l.message), l.field, SurveyRefusal::TooLong};
+    // The telephone is held to digits and "-" below.
+    for (F f : {F::tbdw, F::jgdm, F::dwfzr, F::tjfzr, F::tbr})
+        if (const auto unfit = platform::firstUnfitCharacter(t[f]))
+            return SurveyRefusal{fieldName(f, kind) + QStringLiteral("不能含有") + unfit->kind(), f,
+                                 SurveyRefusal::UnfitCharacter,
+                                 QStringLiteral("%1（%2）")
+                                     .arg(unfit->kind(), platform::codePointText(unfit->code))};
     if (!platform::isTelephoneText(t[F::lxdh]))
         return SurveyRefusal{QStringLiteral("联系电话填写有误，请重新填写"), F::lxdh};
     return std::nullopt;

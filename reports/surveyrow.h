@@ -72,16 +72,25 @@ struct SurveyRow {
     QString text(SurveyField f) const;
 };
 
-// The first failing check of a typed row: its message and the field that gets the focus.
+// The first failing check of a typed row: its message and the field that gets the focus, with
+// the fault in few words for a row that nobody can retype (a received one).
 struct SurveyRefusal {
+    enum Fault { Missing, Wrong, TooLong, UnfitCharacter };
+    SurveyRefusal(QString message, SurveyField field, Fault fault = Wrong, QString character = {})
+        : message(std::move(message)), field(field), fault(fault), character(std::move(character)) {
+    }
+
     QString message;
     SurveyField field;
+    Fault fault;
+    // For UnfitCharacter: its kind and code point, "控制字符（U+0000）".
+    QString character;
 };
 
 // Checks the typed row of `kind`; nullopt when it may be stored. Text that got past the key
-// filters (pasted letters, a second decimal point) is refused here, so that nothing of it
-// reaches the database; so is a count that its double column cannot keep exactly (more than
-// 15 significant digits, or too large to be finite).
+// filters (pasted letters, a second decimal point, a control character) is refused here, so
+// that nothing of it reaches the database; so is a count that its double column cannot keep
+// exactly (more than 15 significant digits, or too large to be finite).
 std::optional<SurveyRefusal> checkSurveyForm(const SurveyForm& form, SurveyKind kind);
 
 // The row to store from a form that passed checkSurveyForm: `ifYS` set, as for a row keyed on

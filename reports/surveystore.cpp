@@ -9,10 +9,13 @@ namespace {
 
 using F = SurveyField;
 
-// True for a row of the ministry's maritime administrations. A row without a kind (NULL, as a
-// file from elsewhere may hold it) is a local administration's wherever it is read, as rowOf
-// and the survey tables take it: the local window lists it and its save finds it.
-const QString kIsMaritime = QStringLiteral("(coalesce(ifhs, false) <> false)");
+// The windows, the survey tables and the saves read the kind the same way: a row without a
+// kind (NULL, as a file from elsewhere may hold it) is a local administration's, listed in the
+// local window and found by its save.
+const QString kIsMaritime = surveyKindIsMaritime();
+// Every read of whole rows, with the kind as it is read.
+const QString kSelectRows =
+    QStringLiteral("select *, %1 as maritime from jtzhtj ").arg(kIsMaritime);
 
 SurveyRow rowOf(const platform::DbQuery& q) {
     SurveyRow row;
@@ -22,7 +25,7 @@ SurveyRow rowOf(const platform::DbQuery& q) {
         if (!v.isNull())
             row[f] = isCount(f) ? QVariant(v.toDouble()) : QVariant(v.toString());
     }
-    row.ifhs = q.boolean(QStringLiteral("ifhs"));
+    row.ifhs = q.boolean(QStringLiteral("maritime"));
     row.ifYS = q.boolean(QStringLiteral("ifYS"));
     return row;
 }
@@ -53,17 +56,26 @@ QList<SurveyRow> readAll(platform::DbQuery& q) {
 
 } // namespace
 
+QString surveyKindIsMaritime() {
+    return QStringLiteral("coalesce(ifhs in (1, '1') or (typeof(ifhs) = 'text' and lower(ifhs) = "
+                          "'true'), 0)");
+}
+
+QString surveyKindReceivable() {
+    return QStringLiteral("(ifhs is null or (typeof(ifhs) in ('integer', 'real') and ifhs in (0, "
+                          "1)) or (typeof(ifhs) = 'text' and lower(ifhs) in ('0', '1', 'true', "
+                          "'false')))");
+}
+
 QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind) {
-    platform::DbQuery q(zhtj, QStringLiteral("select * from jtzhtj where %1 order by rowid ")
-                                  .arg(kind == SurveyKind::Maritime
-                                           ? kIsMaritime
-                                           : QStringLiteral("not ") + kIsMaritime));
+    platform::DbQuery q(zhtj, kSelectRows + QStringLiteral("where %1 = %2 order by rowid ")
+                                                .arg(kIsMaritime)
+                                                .arg(kind == SurveyKind::Maritime ? 1 : 0));
     return readAll(q);
 }
 
 QList<SurveyRow> readSurveyYear(platform::DbConnection& zhtj, const QString& year) {
-    platform::DbQuery q(zhtj, QStringLiteral("select * from jtzhtj where nf=:0 order by rowid "),
-                        {year});
+    platform::DbQuery q(zhtj, kSelectRows + QStringLiteral("where nf=:0 order by rowid "), {year});
     return readAll(q);
 }
 

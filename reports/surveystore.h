@@ -11,6 +11,15 @@
 
 namespace reports {
 
+// The one reading of a stored kind `ifhs`, as an SQL expression: 1 for the ministry's maritime
+// administrations (1, or the text '1' or 'true' in any letter case), 0 for anything else, a
+// NULL included. This program stores 1 and 0; a received summary database copied in whole
+// keeps the kinds it holds, checked by surveyKindReceivable().
+QString surveyKindIsMaritime();
+// An SQL expression true for a kind a received row may carry: NULL, 0, 1, or the text '0',
+// '1', 'true' or 'false' in any letter case.
+QString surveyKindReceivable();
+
 // The rows of one kind, in the order they were first stored; a row without a kind is local.
 QList<SurveyRow> readSurveyRows(platform::DbConnection& zhtj, SurveyKind kind);
 // The rows of one year, both kinds, in the order they were first stored.

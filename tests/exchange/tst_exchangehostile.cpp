@@ -6,7 +6,10 @@
 #include "exchangefixture.h"
 #include "observation/overlapcheck.h"
 #include "platform/archive.h"
+#include "reports/surveystore.h"
+#include "reports/surveytables.h"
 #include "scriptedprompt.h"
+#include "statistics/statisticsengine.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,13 +147,25 @@ private slots:
             << bytes(whole.left(whole.size() - 12)) << faulty << QStringLiteral("不是完整的压缩包");
         QTest::newRow("unencrypted")
             << raw(good(m_goodManifest), "") << faulty << QStringLiteral("压缩包中有未加密的文件");
-        QTest::newRow("not a zip")
-            << bytes(m_section) << faulty << QStringLiteral("不是完整的压缩包");
+        QTest::newRow("not a zip") << bytes(m_section) << faulty << QStringLiteral("不是ZIP压缩包");
+        QTest::newRow("a text file")
+            << bytes(QStringLiteral("[all]\r\ncount=1\r\n").toUtf8(), QStringLiteral("txt"))
+            << faulty << QStringLiteral("不是ZIP压缩包");
+        QTest::newRow("a 7z archive")
+            << bytes(QByteArray("7z\xbc\xaf\x27\x1c\x00\x04", 8) + m_section, "7z") << faulty
+            << QStringLiteral("不是ZIP压缩包");
         QTest::newRow("no manifest") << raw(good(m_goodManifest).mid(0, 2)) << faulty
                                      << QStringLiteral("压缩包中没有清单文件");
         QTest::newRow("names a missing member")
             << raw({{"QvTemp/丁.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"丙"}, "1")}})
             << faulty << QStringLiteral("压缩包中缺少文件“丙.mdb”");
+        // The count is right for the names; one of them is missing.
+        QTest::newRow("names a missing member beside a present one")
+            << raw({{"QvTemp/" + kA + ".mdb", m_section},
+                    {"QvTemp/SetUp.ini", manifest({kA, "丙"}, "2")}})
+            << faulty << QStringLiteral("压缩包中缺少文件“丙.mdb”");
+        QTest::newRow("count past its entries") << raw(good(manifest({kA, "zhtj"}, "3"))) << faulty
+                                                << QStringLiteral("清单中的文件个数“3”有误");
         QTest::newRow("count 1000000") << raw(good(manifest({kA, "zhtj"}, "1000000"))) << faulty
                                        << QStringLiteral("清单中的文件个数“1000000”有误");
         QTest::newRow("count abc") << raw(good(manifest({kA, "zhtj"}, "abc"))) << faulty
@@ -167,7 +182,13 @@ private slots:
         QTest::newRow("symlink member")
             << raw({{"QvTemp/" + kA + ".mdb", "/etc/passwd", RawMember::Link},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
-            << faulty << QStringLiteral("压缩包中有未加密的文件");
+            << faulty << QStringLiteral("压缩包中有链接或设备文件");
+        QTest::newRow("encrypted symlink member") << [&] {
+            const QString path = raw(
+                {{"QvTemp/" + kA + ".mdb", "/etc/passwd"}, {"QvTemp/SetUp.ini", m_goodManifest}});
+            testing::setUnixMode(path, "QvTemp/" + kA + ".mdb", 0120777);
+            return path;
+        }() << faulty << QStringLiteral("压缩包中有链接或设备文件");
         QTest::newRow("manifest name with a separator")
             << raw({{"QvTemp/x.mdb", m_section}, {"QvTemp/SetUp.ini", manifest({"../x"}, "1")}})
             << faulty << QStringLiteral("清单中的文件名“../x”不能使用");
@@ -183,6 +204,21 @@ private slots:
             << raw({{"QvTemp/" + kA + ".mdb",
                      alteredSection("create trigger t after insert on t_gcdatetime begin delete "
                                     "from t_qvclgcb; end")},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage << QString();
+        QTest::newRow("received file with a table for its record view")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     altered(m_section, {"drop view t_qvclgcbTJ",
+                                         "create table t_qvclgcbTJ as select gcrq, sddm, hxmc, "
+                                         "cxdm, cddm, 1.0 as cdstd, 10 as 记录数 from t_qvclgcb"})},
+                    {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
+            << kDbMessage << QString();
+        // The program's own record view needs each length class's factor.
+        QTest::newRow("received length classes without factors")
+            << raw({{"QvTemp/" + kA + ".mdb",
+                     altered(m_section,
+                             {"create table c as select cddm, cdfw, cdlx from tc_cbcd",
+                              "drop table tc_cbcd", "create table tc_cbcd as select * from c"})},
                     {"QvTemp/SetUp.ini", manifest({kA}, "1")}})
             << kDbMessage << QString();
         QTest::newRow("received task of negative length")
@@ -460,6 +496,61 @@ private slots:
         QCOMPARE(office.snapshot(), before);
     }
 
+    // The statistics of a section that arrives whole read its records through the program's own
+    // record view, whatever view the file brought.
+    void aNewSectionIsCountedThroughTheProgramsOwnView_data() {
+        QTest::addColumn<QStringList>("alteration");
+        const QString columns = QStringLiteral("select q.gcrq as gcrq, q.sddm as sddm, q.hxmc as "
+                                               "hxmc, q.cxdm as cxdm, q.cddm as cddm, ");
+        const QString tenRows = QStringLiteral(
+            "create table ten as with recursive n(i) as (select 1 union all select i + 1 from n "
+            "where i < 10) select i from n");
+        QTest::newRow("every record ten times")
+            << QStringList{tenRows, "drop view t_qvclgcbTJ",
+                           "create view t_qvclgcbTJ as " + columns +
+                               "9.5 as cdstd, 1 as 记录数 from t_qvclgcb as q, ten"};
+        QTest::newRow("a record counting ten")
+            << QStringList{"drop view t_qvclgcbTJ", "create view T_QVCLGCBTJ as " + columns +
+                                                        "1.0 as cdstd, 10 as 记录数 from "
+                                                        "t_qvclgcb as q"};
+        QTest::newRow("another view beside it")
+            << QStringList{"create view t_other as select 1 as x"};
+    }
+
+    void aNewSectionIsCountedThroughTheProgramsOwnView() {
+        QFETCH(QStringList, alteration);
+        testing::PromptScope prompt;
+        const auto monthAverages = [](Station& s) {
+            s.section.pointAt(s.folder.file(kA + ".mdb"));
+            statistics::StatisticsEngine engine(s.section, 1, 1);
+            const auto texts = engine.TjOnMonthAVG(QStringLiteral("2006-05"));
+            return QStringList(texts.begin(), texts.end());
+        };
+        Station sender;
+        sender.addSection(kA);
+        sender.addTask(kA, QDate(2006, 5, 1), 3, 1);
+        sender.addRecords(kA, "2006-05-01", 5, 25);
+        const QStringList expected = monthAverages(sender);
+        QCOMPARE(expected.first(), QStringLiteral("49"));
+        const QString archive = m_dir.filePath(QStringLiteral("view%1.zip").arg(++m_serial));
+        QCOMPARE(sender.exportMonth({{kA}, false, "2006", "05"}, archive),
+                 exchange::ExportEnd::Done);
+        const QString parts = m_dir.filePath(QStringLiteral("view%1").arg(m_serial));
+        QDir().mkpath(parts);
+        platform::extractProtectedZip(archive, testing::kExchangePassword, parts);
+        const QString hostile = raw(
+            {{"QvTemp/" + kA + ".mdb", altered(readFile(parts + "/" + kA + ".mdb"), alteration)},
+             {"QvTemp/SetUp.ini", manifest({kA}, "1")}});
+
+        Station office;
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, hostile), exchange::ImportEnd::Finished);
+        QCOMPARE(prompt->texts(), QStringList());
+        QCOMPARE(monthAverages(office), expected);
+        QCOMPARE(office.rows(kA + ".mdb", "select name from sqlite_schema where type = 'view'"),
+                 QStringList{"t_qvclgcbTJ"});
+    }
+
     // A received survey row with nothing but its key: every other value arrives as an empty
     // text, 0 or false, whether the row is new here or replaces one.
     void missingSurveyValuesArriveEmpty() {
@@ -489,42 +580,62 @@ private slots:
         const auto row = [](const char* name, const QStringList& rows, const QString& detail) {
             QTest::newRow(name) << rows << detail;
         };
-        const QString badCount = QStringLiteral("有误：您数量填写有误，请重新填写");
+        const auto wrong = [](const char* field, const QString& value) {
+            return QStringLiteral("的%1“%2”有误").arg(QString::fromUtf8(field), value);
+        };
         row("infinite, negative, fractional; a row without year and unit",
             {"'2006', '甲局', '1', 9e999, -5, 0, 2.5, 1e300, '', false",
              "'abcd', '', '', 1, 1, 0, 1, 1, '', false"},
-            QStringLiteral("综合统计数据（年份“2006”，填报单位“甲局”）的连续式观测断面沿海个数") +
-                badCount);
-        row("year abcd", {"'abcd', '乙局', '', 1, 1, 0, 1, 1, '', false"},
-            QStringLiteral("的年份有误：年份填写有错，请重新填写"));
+            QStringLiteral("综合统计数据（年份“2006”，填报单位“甲局”）的连续式观测断面沿海个数“inf”"
+                           "有误"));
+        row("year abcd", {"'abcd', '乙局', '', 1, 1, 0, 1, 1, '', false"}, wrong("年份", "abcd"));
         row("no unit", {"'2006', '  ', '', 1, 1, 0, 1, 1, '', false"},
-            QStringLiteral("的填报单位有误：填报单位不可为空"));
+            QStringLiteral("（年份“2006”，填报单位“”）的填报单位为空"));
         row("negative inland count", {"'2006', '甲局', '', 1, -5, 0, 1, 1, '', false"},
-            QStringLiteral("的连续式观测断面内河个数") + badCount);
+            wrong("连续式观测断面内河个数", "-5"));
         row("fractional workload", {"'2006', '甲局', '', 1, 1, 0, 2.5, 1, '', false"},
-            QStringLiteral("的观测人员工作量") + badCount);
+            wrong("观测人员工作量", "2.5"));
         row("infinite funds", {"'2006', '甲局', '', 1, 1, 0, 1, 9e999, '', false"},
-            QStringLiteral("的年经费投入金额") + badCount);
+            wrong("年经费投入金额", "inf"));
         row("negative funds", {"'2006', '甲局', '', 1, 1, 0, 1, -0.5, '', false"},
-            QStringLiteral("的年经费投入金额") + badCount);
+            wrong("年经费投入金额", "-0.5"));
         row("grade IV above its whole", {"'2006', '甲局', '', 1, 5, 6, 1, 1, '', false"},
-            QStringLiteral("的连续式观测断面内河四级以上个数") + badCount);
+            wrong("连续式观测断面内河四级以上个数", "6"));
         row("compared count past 32 bits",
             {"'2006', '甲局', '', 1, 3000000000, 0, 1, 1, '', false"},
-            QStringLiteral("的连续式观测断面内河个数") + badCount);
+            wrong("连续式观测断面内河个数", "3000000000"));
         row("maritime row without code", {"'2006', '甲局', null, 1, 1, 0, 1, 1, '', true"},
-            QStringLiteral("的机构代码有误：机构代码不可为空"));
+            QStringLiteral("的机构代码为空"));
         row("unit of 51 Chinese",
             {"'2006', '" + QString(51, QChar(u'航')) + "', '', 1, 1, 0, 1, 1, '', false"},
-            QStringLiteral("的填报单位有误：填报单位填写过长"));
+            QStringLiteral("的填报单位“%1…”过长").arg(QString(40, QChar(u'航'))));
         row("telephone with letters", {"'2006', '甲局', '', 1, 1, 0, 1, 1, '027-abc', false"},
-            QStringLiteral("的联系电话有误：联系电话填写有误，请重新填写"));
+            wrong("联系电话", "027-abc"));
         row("count as text", {"'2006', '甲局', '', 'many', 1, 0, 1, 1, '', false"},
-            QStringLiteral("的连续式观测断面沿海个数") + badCount);
+            wrong("连续式观测断面沿海个数", "many"));
         row("a good row, then a bad one",
             {"'2005', '丙局', '', 1, 1, 0, 1, 1, '', false",
              "'2006', '甲局', '', 1, 1, 0, -1, 1, '', false"},
-            QStringLiteral("的观测人员工作量") + badCount);
+            wrong("观测人员工作量", "-1"));
+        // A kind is a boolean, 0 or 1, or one of their text forms.
+        row("kind yes", {"'2006', '甲局', '1', 1, 1, 0, 1, 1, '', 'yes'"},
+            wrong("部门类别", "yes"));
+        row("kind 2", {"'2006', '甲局', '1', 1, 1, 0, 1, 1, '', 2"}, wrong("部门类别", "2"));
+        row("kind 0.5", {"'2006', '甲局', '1', 1, 1, 0, 1, 1, '', 0.5"}, wrong("部门类别", "0.5"));
+        row("kind ' true'", {"'2006', '甲局', '1', 1, 1, 0, 1, 1, '', ' true'"},
+            wrong("部门类别", " true"));
+        // Texts without control characters or characters that stand for no text.
+        row("unit a blob of one zero byte", {"'2006', x'00', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("（年份“2006”，填报单位“\ufffd”）的填报单位含有控制字符（U+0000）"));
+        row("unit with a line break",
+            {"'2006', '甲' || char(10) || '局', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("（年份“2006”，填报单位“甲\ufffd局”）的填报单位含有控制字符（U+000A）"));
+        row("unit of invalid bytes", {"'2006', x'e794b2ff', '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的填报单位含有无效字符（U+FFFD）"));
+        row("unit with U+FFFF", {"'2006', '甲' || char(65535), '', 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的填报单位含有无效字符（U+FFFF）"));
+        row("code with an escape", {"'2006', '甲局', 'a' || char(27), 1, 1, 0, 1, 1, '', false"},
+            QStringLiteral("的行政区划代码含有控制字符（U+001B）"));
     }
 
     void hostileSurveyRow() {
@@ -549,7 +660,70 @@ private slots:
         QVERIFY2(prompt->last().startsWith(QStringLiteral("收到的数据文件“zhtj.mdb”不能使用：")),
                  qPrintable(prompt->last()));
         QVERIFY2(prompt->last().contains(detail), qPrintable(prompt->last()));
+        // The office cannot type a received row again.
+        QVERIFY2(!prompt->last().contains(QStringLiteral("重新填写")), qPrintable(prompt->last()));
         QCOMPARE(office.snapshot(), before);
+    }
+
+    // A received kind is read one way by the windows, the survey tables and the merge: the
+    // received file copied whole while the office has no summary database, or merged into the
+    // one it has.
+    void aReceivedKindIsReadOneWay_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("maritime");
+        QTest::addColumn<bool>("summaryHere");
+        for (const bool here : {false, true})
+            for (const auto& [kind, maritime] :
+                 std::initializer_list<std::pair<const char*, bool>>{{"'false'", false},
+                                                                     {"'true'", true},
+                                                                     {"'FALSE'", false},
+                                                                     {"'True'", true},
+                                                                     {"'0'", false},
+                                                                     {"'1'", true},
+                                                                     {"false", false},
+                                                                     {"true", true},
+                                                                     {"1.0", true},
+                                                                     {"null", false}})
+                QTest::addRow("%s, %s", kind, here ? "merged" : "copied whole")
+                    << QString::fromUtf8(kind) << maritime << here;
+    }
+
+    void aReceivedKindIsReadOneWay() {
+        QFETCH(QString, kind);
+        QFETCH(bool, maritime);
+        QFETCH(bool, summaryHere);
+        testing::PromptScope prompt;
+        Station office;
+        if (!summaryHere)
+            QVERIFY(QFile::remove(office.folder.file("zhtj.mdb")));
+        const QByteArray summary = altered(
+            m_summary,
+            kUntypedSurvey + QStringList{"insert into jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, "
+                                         "lxsnhsjys, jxsyh, jxsnh, jxsnhsjys, gcrysl, gcjlsbsl, "
+                                         "njftrje, ifhs) values ('2006', '甲局', '12345678', 1, "
+                                         "1, 0, 1, 1, 0, 1, 1, 1, " +
+                                         kind + ")"});
+        const QString archive =
+            raw({{"QvTemp/zhtj.mdb", summary}, {"QvTemp/SetUp.ini", manifest({"zhtj"}, "1")}});
+        exchange::ExchangeContext c = office.context();
+        QCOMPARE(exchange::runImport(c, archive), exchange::ImportEnd::Finished);
+        QCOMPARE(prompt->texts(), QStringList());
+
+        platform::DbConnection zhtj(QStringLiteral("kinds"));
+        zhtj.pointAt(office.folder.file("zhtj.mdb"));
+        const auto units = [&](reports::SurveyKind k) {
+            QStringList out;
+            for (const reports::SurveyRow& row : reports::readSurveyRows(zhtj, k))
+                out.append(row.text(reports::SurveyField::tbdw));
+            return out;
+        };
+        const QStringList unit{QStringLiteral("甲局")};
+        QCOMPARE(units(reports::SurveyKind::Maritime), maritime ? unit : QStringList());
+        QCOMPARE(units(reports::SurveyKind::Local), maritime ? QStringList() : unit);
+        const reports::SurveyTables tables = reports::surveyTables(
+            reports::readSurveyYear(zhtj, "2006"), "2006", std::nullopt, QDate(2007, 1, 5));
+        QCOMPARE(tables.maritime.rows, maritime ? 1 : 0);
+        QCOMPARE(tables.local.rows, maritime ? 0 : 1);
     }
 
     // Received rows that the survey window would store: a row without a kind is a local

@@ -559,7 +559,7 @@ private slots:
         // The refusal says why on a line of its own, naming the archive.
         QCOMPARE(office.prompt->last(),
                  exchange::kFaultyArchiveMessage +
-                     QStringLiteral("\n压缩包“%1”无法读取：不是完整的压缩包").arg(bad.fileName()));
+                     QStringLiteral("\n压缩包“%1”无法读取：不是ZIP压缩包").arg(bad.fileName()));
         QCOMPARE(receive.result(), int(QDialog::Rejected));
         QVERIFY(receive.pb->isHidden());
     }

@@ -337,6 +337,11 @@ void TstRecordingRules::sectionNameRule_data() {
     QTest::newRow("tab") << "a\tb" << control;
     QTest::newRow("escape") << QStringLiteral("a\u001bb") << control;
     QTest::newRow("delete") << QStringLiteral("a\u007fb") << control;
+    // Characters that stand for no text, as in every text of the program.
+    const QString invalid = QStringLiteral("观测断面名称不能含有无效字符");
+    QTest::newRow("U+FFFF") << QStringLiteral("a\uffffb") << invalid;
+    QTest::newRow("U+FDD0") << QStringLiteral("\ufdd0江") << invalid;
+    QTest::newRow("replacement character") << QStringLiteral("江\ufffd") << invalid;
     QTest::newRow("two dots") << ".." << QStringLiteral("观测断面名称不能含有“..”");
     QTest::newRow("two dots inside") << "a..b" << QStringLiteral("观测断面名称不能含有“..”");
     QTest::newRow("hidden") << ".a" << QStringLiteral("观测断面名称不能以“.”开头");

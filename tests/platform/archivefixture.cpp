@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
+#include <functional>
 
 namespace testing {
 
@@ -48,7 +49,11 @@ void writeRawZip(const QString& path, const QList<RawMember>& members, const QSt
     archive_write_free(a);
 }
 
-void declareSize(const QString& path, const QString& storedName, quint32 size) {
+namespace {
+// Hands the central directory entry of `storedName` and the whole archive to `change`, then
+// writes the archive back.
+void changeDirectoryEntry(const QString& path, const QString& storedName,
+                          const std::function<void(QByteArray&, qsizetype)>& change) {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         qFatal("cannot open %s", qPrintable(path));
@@ -63,8 +68,7 @@ void declareSize(const QString& path, const QString& storedName, quint32 size) {
         const int rest = nameLength + qFromLittleEndian<quint16>(at(entry + 30)) +
                          qFromLittleEndian<quint16>(at(entry + 32));
         if (QByteArray(at(entry + 46), nameLength) == storedName.toUtf8()) {
-            qToLittleEndian<quint32>(size, at(entry + 24));
-            qToLittleEndian<quint32>(size, at(qFromLittleEndian<quint32>(at(entry + 42)) + 22));
+            change(zip, entry);
             found = true;
         }
         entry += 46 + rest;
@@ -73,6 +77,23 @@ void declareSize(const QString& path, const QString& storedName, quint32 size) {
         qFatal("no member %s in %s", qPrintable(storedName), qPrintable(path));
     f.seek(0);
     f.write(zip);
+}
+} // namespace
+
+void declareSize(const QString& path, const QString& storedName, quint32 size) {
+    changeDirectoryEntry(path, storedName, [&](QByteArray& zip, qsizetype entry) {
+        const auto at = [&](qsizetype offset) { return zip.data() + offset; };
+        qToLittleEndian<quint32>(size, at(entry + 24));
+        qToLittleEndian<quint32>(size, at(qFromLittleEndian<quint32>(at(entry + 42)) + 22));
+    });
+}
+
+void setUnixMode(const QString& path, const QString& storedName, quint32 mode) {
+    changeDirectoryEntry(path, storedName, [&](QByteArray& zip, qsizetype entry) {
+        constexpr char kUnix = 3;
+        zip[entry + 5] = kUnix; // the system that made the entry
+        qToLittleEndian<quint32>(mode << 16, zip.data() + entry + 38);
+    });
 }
 
 QStringList filesBelow(const QString& folder) {

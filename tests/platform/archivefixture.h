@@ -23,6 +23,11 @@ void writeRawZip(const QString& path, const QList<RawMember>& members, const QSt
 // about its sizes.
 void declareSize(const QString& path, const QString& storedName, quint32 size);
 
+// Marks the member `storedName` in the central directory as made on Unix with the file mode
+// `mode` (type bits included) and leaves its data as it is: a link or a device file that is
+// encrypted like every other member.
+void setUnixMode(const QString& path, const QString& storedName, quint32 mode);
+
 // Every regular file below `folder` (relative paths), to show that nothing landed elsewhere.
 QStringList filesBelow(const QString& folder);
 

@@ -181,13 +181,26 @@ private slots:
         const qint64 big = qint64(1) << 30;
         const qint64 total = qint64(4) << 30;
         QTest::newRow("wrong password") << goodArchive("other") << 64 << big << "" << total << "";
+        const QString cut = QStringLiteral("不是完整的压缩包");
+        const QString notZip = QStringLiteral("不是ZIP压缩包");
         QTest::newRow("cut in the middle")
-            << variant("half.zip", whole.left(whole.size() / 2)) << 64 << big << "" << total << "";
+            << variant("half.zip", whole.left(whole.size() / 2)) << 64 << big << "" << total << cut;
         QTest::newRow("cut inside the end record")
-            << variant("tail.zip", whole.left(whole.size() - 10)) << 64 << big << "" << total << "";
+            << variant("tail.zip", whole.left(whole.size() - 10)) << 64 << big << "" << total
+            << cut;
         QTest::newRow("not a zip")
-            << variant("text.zip", QByteArray(4000, 'x')) << 64 << big << "" << total << "";
-        QTest::newRow("empty file") << variant("empty.zip", {}) << 64 << big << "" << total << "";
+            << variant("text.zip", QByteArray(4000, 'x')) << 64 << big << "" << total << notZip;
+        QTest::newRow("a 7z archive") <<
+            [&] {
+                writeFile(source("seven.mdb"), bytes(5000, 3));
+                if (!run7z({"a", "-t7z", "-p" + kPassword, m_dir.filePath("seven.zip"),
+                            source("seven.mdb")}))
+                    qFatal("7z could not write a 7z archive");
+                return m_dir.filePath("seven.zip");
+            }() << 64 << big << "" << total
+                                      << notZip;
+        QTest::newRow("empty file")
+            << variant("empty.zip", {}) << 64 << big << "" << total << notZip;
         QTest::newRow("unencrypted")
             << raw("plain.zip", {{"QvTemp/SetUp.ini", "x"}}, "") << 64 << big << "" << total << "";
         QTest::newRow("old zip encryption")
@@ -202,9 +215,20 @@ private slots:
                 qFatal("7z could not add a member");
             return path;
         }() << 64 << big << "" << total << "";
+        const QString link = QStringLiteral("压缩包中有链接或设备文件");
         QTest::newRow("symlink member")
             << raw("link.zip", {{"QvTemp/x.mdb", "/etc/passwd", RawMember::Link}}) << 64 << big
-            << "" << total << "";
+            << "" << total << link;
+        // Marked so in the directory, with their data encrypted like any other member's.
+        const auto marked = [&](const QString& name, quint32 mode) {
+            const QString path = raw(name, {{"QvTemp/x.mdb", "/etc/passwd"}});
+            testing::setUnixMode(path, "QvTemp/x.mdb", mode);
+            return path;
+        };
+        QTest::newRow("encrypted symlink member")
+            << marked("aeslink.zip", 0120777) << 64 << big << "" << total << link;
+        QTest::newRow("encrypted device member")
+            << marked("aesdevice.zip", 0020644) << 64 << big << "" << total << link;
         QTest::newRow("climbing name")
             << raw("up.zip", {{"../x.mdb", "x"}}) << 64 << big << "" << total << "";
         QTest::newRow("absolute name")
@@ -288,7 +312,8 @@ private slots:
         QVERIFY2(message.contains("“" + archive + "”"), qPrintable(message));
         static const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
         static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-        QVERIFY2(!QString(message).remove(quoted).contains(latin), qPrintable(message));
+        QVERIFY2(!QString(message).remove(quoted).remove(QStringLiteral("ZIP")).contains(latin),
+                 qPrintable(message));
         QCOMPARE(testing::filesBelow(root.path()),
                  placedLink.isEmpty() ? QStringList() : QStringList({"work/" + placedLink}));
         QVERIFY(!QFile::exists(root.filePath("outside")));

@@ -106,6 +106,7 @@ private slots:
     void deletingTheLastRowEmptiesTheFields();
     void clickOnAnEmptyGridEmptiesTheFields();
     void rowWithoutKindIsTheLocalAdministrations();
+    void kindsHeldAsTextAreReadAsEverywhere();
     void missingSummaryDatabaseIsReportedAndNeverCreated();
     void menuOpensTheWindowWithItsTag();
 };
@@ -217,6 +218,13 @@ void TestLuru::refusalsNameTheFieldAndStoreNothing_data() {
                                                             << "edtjxsnh";
     QTest::newRow("unit of 51 Chinese")
         << 1 << int(F::tbdw) << QString(51, QChar(u'航')) << "填报单位填写过长"
+        << "edttbdw";
+    // Pasted characters that show nothing or stand for no text.
+    QTest::newRow("pasted escape in the filler")
+        << 1 << int(F::tbr) << QStringLiteral("李\u001b四") << "填表人不能含有控制字符"
+        << "edttbr";
+    QTest::newRow("pasted U+FFFF in the unit")
+        << 2 << int(F::tbdw) << QStringLiteral("长江\uffff") << "填报单位不能含有无效字符"
         << "edttbdw";
 }
 
@@ -396,6 +404,32 @@ void TestLuru::rowWithoutKindIsTheLocalAdministrations() {
     f.w().bbtnDelete->click();
     QCOMPARE(f.prompt->texts(), QStringList{"您确定要删除您填写的2006年的数据吗？"});
     QCOMPARE(f.stored(), QStringList());
+}
+
+// A summary database received whole from elsewhere may hold its kinds as text: 'false' is a
+// local administration's row in the windows as in the survey tables and the import.
+void TestLuru::kindsHeldAsTextAreReadAsEverywhere() {
+    const QStringList rows = {"create table q as select * from jtzhtj",
+                              "drop table jtzhtj",
+                              "create table jtzhtj (nf, tbdw, jgdm, lxsyh, lxsnh, lxsnhsjys, "
+                              "jxsyh, jxsnh, jxsnhsjys, gcrysl, gcjlsbsl, njftrje, dwfzr, tjfzr, "
+                              "tbr, lxdh, ifhs, ifYS, primary key (nf, tbdw))",
+                              insert("2006", "L", false),
+                              insert("2006", "M", true),
+                              "update jtzhtj set ifhs = 'false' where tbdw = 'L'",
+                              "update jtzhtj set ifhs = 'TRUE' where tbdw = 'M'"};
+    {
+        Fixture maritime(2, rows);
+        QCOMPARE(maritime.gridColumn(1), QStringList{"M"});
+    }
+    Fixture f(1, rows);
+    QCOMPARE(f.gridColumn(1), QStringList{"L"});
+    // Its save finds the row as the window listed it.
+    f.click(0);
+    f.w().edtlxsyh->setText(QStringLiteral("8"));
+    f.w().bbtnSave->click();
+    QCOMPARE(f.prompt->texts(), QStringList());
+    QCOMPARE(f.stored(), (QStringList{"2006 L 8 false 1", "2006 M 1 TRUE 1"}));
 }
 
 void TestLuru::missingSummaryDatabaseIsReportedAndNeverCreated() {

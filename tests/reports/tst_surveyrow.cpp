@@ -162,6 +162,40 @@ void TestSurveyRow::checks_data() {
     QTest::newRow("telephone pasted letters")
         << 1 << QStringList{"lxdh", "027-abc"} << "联系电话填写有误，请重新填写"
         << "lxdh";
+    // Texts hold neither control characters nor characters that stand for no text, as
+    // section names; blanks around a text are trimmed before.
+    const QString control = QStringLiteral("填报单位不能含有控制字符");
+    const QString invalid = QStringLiteral("填报单位不能含有无效字符");
+    QTest::newRow("unit NUL") << 1 << QStringList{"tbdw", QString(QChar(0))} << control << "tbdw";
+    QTest::newRow("unit tab inside") << 1 << QStringList{"tbdw", "长江\t局"} << control << "tbdw";
+    QTest::newRow("unit tab around") << 1 << QStringList{"tbdw", "\t长江局\n"} << ""
+                                     << "";
+    QTest::newRow("unit delete") << 1 << QStringList{"tbdw", "长江\u007f"} << control << "tbdw";
+    QTest::newRow("unit U+FFFF") << 1 << QStringList{"tbdw", "长江\uffff"} << invalid << "tbdw";
+    QTest::newRow("unit U+FFFE") << 1 << QStringList{"tbdw", "\ufffe"} << invalid << "tbdw";
+    QTest::newRow("unit U+FDD0") << 1 << QStringList{"tbdw", "局\ufdd0"} << invalid << "tbdw";
+    QTest::newRow("unit replacement character")
+        << 1 << QStringList{"tbdw", "长\ufffd江"} << invalid << "tbdw";
+    QTest::newRow("unit noncharacter of plane 1")
+        << 1 << QStringList{"tbdw", QString::fromUcs4(U"局\U0001FFFF")} << invalid << "tbdw";
+    QTest::newRow("unit half a surrogate pair")
+        << 1 << QStringList{"tbdw", QString(QChar(0xd83d)) + "局"} << invalid << "tbdw";
+    QTest::newRow("unit character of plane 1")
+        << 1 << QStringList{"tbdw", QString::fromUcs4(U"局\U0001F6A2")} << ""
+        << "";
+    QTest::newRow("unit zero-width joiner") << 1 << QStringList{"tbdw", "长\u200d江"} << ""
+                                            << "";
+    QTest::newRow("code escape") << 2 << QStringList{"jgdm", "12\u001b"}
+                                 << "机构代码不能含有控制字符"
+                                 << "jgdm";
+    QTest::newRow("head U+FFFF") << 1 << QStringList{"dwfzr", "\uffff"}
+                                 << "单位负责人不能含有无效字符"
+                                 << "dwfzr";
+    QTest::newRow("statistics head NUL")
+        << 1 << QStringList{"tjfzr", "张" + QString(QChar(0))} << "统计负责人不能含有控制字符"
+        << "tjfzr";
+    QTest::newRow("filler bell") << 1 << QStringList{"tbr", "李\u0007"} << "填表人不能含有控制字符"
+                                 << "tbr";
     // The counts are checked before the lengths.
     QTest::newRow("order: counts before lengths")
         << 1 << QStringList{"tbdw", chinese(51), "gcrysl", ""} << noCount << "gcrysl";
