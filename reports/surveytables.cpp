@@ -3,6 +3,7 @@
 #include "reports/surveytables.h"
 
 #include "platform/clock.h"
+#include "platform/prompt.h"
 #include "platform/spreadsheet.h"
 #include "reports/reportoutput.h"
 #include "reports/surveystore.h"
@@ -122,7 +123,8 @@ QString writeSurveyTables(platform::DbConnection& zhtj, const QString& year,
         tables =
             surveyTables(readSurveyYear(zhtj, y), y, readPrintInfo(zhtj), platform::now().date());
     } catch (const platform::DbError& e) {
-        throw SurveyTablesError(QStringLiteral("读取综合统计数据失败：") + e.text());
+        throw SurveyTablesError(
+            platform::failureText(QStringLiteral("读取综合统计数据失败"), e.text()));
     }
     const QString target = QDir(folder).absoluteFilePath(surveyTablesName(y));
     try {
@@ -134,7 +136,8 @@ QString writeSurveyTables(platform::DbConnection& zhtj, const QString& year,
         book.activateSheet();
         saveReplacing(book, target);
     } catch (const platform::SpreadsheetError& e) {
-        throw SurveyTablesError(QStringLiteral("综合报表5—6生成失败：") + e.text());
+        throw SurveyTablesError(
+            platform::failureText(QStringLiteral("综合报表5—6生成失败"), e.text()));
     }
     return target;
 }

@@ -47,7 +47,7 @@ QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model) {
 }
 
 void showDbError(const QString& what, const platform::DbError& e) {
-    platform::prompt().error(what + e.text());
+    platform::reportFailure(what, e.text());
 }
 
 } // namespace
@@ -185,7 +185,7 @@ void TFrmData::FormShow() {
         SectionCdlx = sets.cdlx;
         SectionCxlx = sets.cxlx;
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("读取观测任务失败："), e);
+        showDbError(QStringLiteral("读取观测任务失败"), e);
     }
     cbMonth->setCurrentIndex(today.month() - 1);
     edtYear->setCurrentIndex(-1);
@@ -228,7 +228,7 @@ void TFrmData::showTasks() {
     try {
         tasks = observation::findTasks(FrmMain->ADOConn, m_pattern);
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("读取观测任务失败："), e);
+        showDbError(QStringLiteral("读取观测任务失败"), e);
     }
     m_tasks->setTasks(std::move(tasks));
     if (m_tasks->rowCount() == 0) {
@@ -252,7 +252,7 @@ void TFrmData::loadRecords(int taskRow) {
                         {SectionCdlx, SectionCxlx});
     } catch (const platform::DbError& e) {
         m_records->close();
-        showDbError(QStringLiteral("读取观测数据失败："), e);
+        showDbError(QStringLiteral("读取观测数据失败"), e);
         return;
     }
     if (m_records->rowCount() > 0)
@@ -274,7 +274,7 @@ void TFrmData::btnDeleteAllClick() {
     try {
         observation::deleteTask(FrmMain->ADOConn, m_tasks->tasks()[row]);
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("删除观测任务失败，该任务及其数据未作改动："), e);
+        showDbError(QStringLiteral("删除观测任务失败，该任务及其数据未作改动"), e);
         return;
     }
     showTasks();
@@ -290,7 +290,7 @@ void TFrmData::btnDeleteClick() {
     try {
         observation::deleteRecord(FrmMain->ADOConn, sn);
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("删除观测数据失败："), e);
+        showDbError(QStringLiteral("删除观测数据失败"), e);
         return;
     }
     loadRecords(m_currentTask);

@@ -84,7 +84,7 @@ void TFrmDeleteDllDM::FormShow(const QString& select) {
         m_rows = observation::managedSections(FrmMain->AdoConnDatadll);
     } catch (const platform::DbError& e) {
         m_rows.clear();
-        platform::prompt().error(QStringLiteral("读取断面列表失败：") + e.text());
+        platform::reportFailure(QStringLiteral("读取断面列表失败"), e.text());
     }
     m_model->removeRows(0, m_model->rowCount());
     int selectRow = m_rows.isEmpty() ? -1 : 0;
@@ -120,7 +120,7 @@ void TFrmDeleteDllDM::BitBtn1Click() {
                                                 "已不在原处：\n") +
                                  e.text());
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("删除断面失败，断面未作改动：") + e.text());
+        platform::reportFailure(QStringLiteral("删除断面失败，断面未作改动"), e.text());
     }
     FormShow();
     if (!fileLeft.isEmpty())
@@ -138,7 +138,7 @@ void TFrmDeleteDllDM::bbtnRenameClick() {
         refusal =
             observation::newSectionNameRefusal(FrmMain->AdoConnDatadll, FrmMain->DataPath, name);
     } catch (const platform::DbError& e) {
-        refusal = QStringLiteral("读取断面列表失败：") + e.text();
+        refusal = platform::failureText(QStringLiteral("读取断面列表失败"), e.text());
     }
     if (!refusal.isEmpty()) {
         platform::prompt().information(refusal);
@@ -155,7 +155,7 @@ void TFrmDeleteDllDM::bbtnRenameClick() {
         FormShow(row.gcdm);
         return;
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("断面名称修改失败，原断面未作改动：") + e.text());
+        platform::reportFailure(QStringLiteral("断面名称修改失败，原断面未作改动"), e.text());
         FormShow(row.gcdm);
         return;
     }

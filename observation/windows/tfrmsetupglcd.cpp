@@ -37,7 +37,7 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption,
 }
 
 void showDbError(const QString& what, const platform::DbError& e) {
-    platform::prompt().error(what + e.text());
+    platform::reportFailure(what, e.text());
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void TFrmSetupGLCD::reload(int set, int code) {
         m_classes = observation::lengthClasses(FrmMain->ADOConn, set);
     } catch (const platform::DbError& e) {
         m_classes.clear();
-        showDbError(QStringLiteral("读取船舶长度设置失败："), e);
+        showDbError(QStringLiteral("读取船舶长度设置失败"), e);
     }
     m_model->removeRows(0, m_model->rowCount());
     int current = m_classes.isEmpty() ? -1 : 0;
@@ -153,7 +153,7 @@ bool TFrmSetupGLCD::inputAccepted(int set, int ownCode) {
     try {
         refusal = observation::rangeTextRefusal(FrmMain->ADOConn, set, edtcdfw->text(), ownCode);
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("读取船舶长度设置失败："), e);
+        showDbError(QStringLiteral("读取船舶长度设置失败"), e);
         return false;
     }
     QLineEdit* field = edtcdfw;
@@ -176,7 +176,7 @@ void TFrmSetupGLCD::AddSave(int set) {
         code =
             observation::addLengthClass(FrmMain->ADOConn, set, edtcdfw->text(), edtcdstd->text());
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("新增船舶长度失败："), e);
+        showDbError(QStringLiteral("新增船舶长度失败"), e);
         return;
     }
     reload(set, code);
@@ -191,7 +191,7 @@ void TFrmSetupGLCD::ModifySave(int set) {
         observation::modifyLengthClass(FrmMain->ADOConn, set, code, edtcdfw->text(),
                                        edtcdstd->text());
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("修改船舶长度失败："), e);
+        showDbError(QStringLiteral("修改船舶长度失败"), e);
         return;
     }
     reload(set, code);
@@ -205,7 +205,7 @@ void TFrmSetupGLCD::DeleteData(int set) {
     try {
         observation::deleteLengthClass(FrmMain->ADOConn, set, m_classes[row].cddm);
     } catch (const platform::DbError& e) {
-        showDbError(QStringLiteral("删除船舶长度失败："), e);
+        showDbError(QStringLiteral("删除船舶长度失败"), e);
         return;
     }
     reload(set, -1);

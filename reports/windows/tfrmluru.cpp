@@ -225,7 +225,7 @@ void TFrmLuru::loadGrid() {
     try {
         rows = reports::readSurveyRows(ADOConnZHTJ, kind());
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("综合统计数据读取失败：") + e.text());
+        platform::reportFailure(QStringLiteral("综合统计数据读取失败"), e.text());
         return;
     }
     const QScopedValueRollback loading(m_loading, true);
@@ -270,7 +270,7 @@ void TFrmLuru::bbtnDeleteClick() {
     try {
         reports::deleteSurveyRow(ADOConnZHTJ, nf, row.text(F::tbdw));
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("数据删除失败：") + e.text());
+        platform::reportFailure(QStringLiteral("数据删除失败"), e.text());
         return;
     }
     loadGrid();

@@ -101,7 +101,7 @@ void TFrmPrintINFO::bbtnSaveClick() {
         try {
             reports::storePrintInfo(*db, values);
         } catch (const platform::DbError& e) {
-            platform::prompt().error(QStringLiteral("保存报送单位信息失败：") + e.text());
+            platform::reportFailure(QStringLiteral("保存报送单位信息失败"), e.text());
         }
     }
     accept();

@@ -45,7 +45,7 @@ void AnnexReportMode::prepare(TFrmTjbb& d) {
             FrmTj->SectionCxlx = info->cxlx;
         }
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("读取断面信息失败：") + e.text());
+        platform::reportFailure(QStringLiteral("读取断面信息失败"), e.text());
     }
     d.cbReportYear->setCurrentIndex(d.cbReportYear->count() > 0 ? 0 : -1);
     prepareMonth(d);

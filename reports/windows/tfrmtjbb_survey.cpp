@@ -44,7 +44,7 @@ void SurveyReportMode::prepare(TFrmTjbb& d) {
         pointAtSummary(FrmLuru->ADOConnZHTJ);
         d.cbReportYear->addItems(surveyYears(FrmLuru->ADOConnZHTJ));
     } catch (const platform::DbError& e) {
-        platform::prompt().error(QStringLiteral("读取综合统计数据失败：") + e.text());
+        platform::reportFailure(QStringLiteral("读取综合统计数据失败"), e.text());
     }
     d.cbReportYear->setCurrentIndex(d.cbReportYear->count() > 0 ? 0 : -1);
     d.Label7->setText(QStringLiteral("选择报表生成年份"));

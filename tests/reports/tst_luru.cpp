@@ -440,7 +440,7 @@ void TestLuru::missingSummaryDatabaseIsReportedAndNeverCreated() {
     window.show();
     QCOMPARE(prompt->messages.size(), 1);
     QCOMPARE(prompt->messages[0].kind, testing::PromptMessage::Error);
-    QVERIFY2(prompt->last().startsWith(QStringLiteral("综合统计数据读取失败")),
+    QVERIFY2(prompt->last().startsWith(QStringLiteral("综合统计数据读取失败：\n")),
              qPrintable(prompt->last()));
     QCOMPARE(window.dbgjtzhtj->rowCount(), 0);
     for (int i = 0; i < kGood.size(); ++i)

@@ -331,7 +331,7 @@ void TestSurveyTables::saveFailureNamesTheChosenFile() {
         QFAIL("no error");
     } catch (const reports::SurveyTablesError& e) {
         QCOMPARE(e.text(),
-                 QStringLiteral("综合报表5—6生成失败：无法保存工作簿“%1”：文件或文件夹不存在")
+                 QStringLiteral("综合报表5—6生成失败：\n无法保存工作簿“%1”：文件或文件夹不存在")
                      .arg(target));
     }
 }
