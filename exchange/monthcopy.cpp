@@ -310,9 +310,10 @@ void writeMonthCopy(const QString& sectionFile, const QString& copyFile, const Q
         TableCopy(db, name).copy();
     }
     for (const auto& [name, sql] :
-         schemaEntries(db, QStringLiteral("type = 'index' and sql is not null")))
+         schemaEntries(db, QStringLiteral("type = 'index' and sql is not null"))) {
         run(db, sql);
-    stepDone();
+        stepDone();
+    }
     for (const auto& [name, sql] : schemaEntries(db, QStringLiteral("type in ('view', 'trigger')")))
         run(db, sql);
     copySetting(db, "user_version");
