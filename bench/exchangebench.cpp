@@ -1,7 +1,8 @@
 // Times the export and the import of a busy section month (about 90,000 records) against a
 // plain VACUUM INTO of the same section file. The section holds two months; May is exported
 // from the station and imported at an office that holds April only. Targets: the export within
-// 3 times the baseline, the import within 5 times.
+// 3 times the baseline, the import within 5 times; the import's longest stretch between the
+// steps where its window repaints is shown.
 // Then a year-long busy section (about 1.1 million records): the export of its May within 3
 // times a plain VACUUM INTO of a file that holds May only, its member holding exactly May's
 // tasks and records, and no stretch of that export longer than 0.2 s without a step at which
@@ -146,14 +147,20 @@ int main(int argc, char** argv) {
         verdict.target("export within 3 x baseline", exportDone && exportTime <= 3 * baseline));
 
     exchange::ExchangeContext o = office.context();
+    Pauses importPauses;
+    o.step = [&] { importPauses.step(); };
     timer.restart();
+    importPauses.step();
     const exchange::ImportEnd imported = exchange::runImport(o, archive);
+    importPauses.step();
     const double importTime = seconds(timer);
     const bool importDone = imported == exchange::ImportEnd::Finished;
     std::printf(
         "import of May: %.3f s (%.2f x baseline, target 5 x)%s: %s\n", importTime,
         importTime / baseline, importDone ? "" : " FAILED",
         verdict.target("import within 5 x baseline", importDone && importTime <= 5 * baseline));
+    std::printf("longest stretch of that import without a repaint step: %.3f s\n",
+                importPauses.longest);
 
     // A year of busy days in one section; May alone is exported.
     const QString yearName = QStringLiteral("busyyear");

@@ -222,7 +222,8 @@ void TFrmSend::fitSectionsToScreen() {
         return;
     const double down = platform::screenSizeOf(this).height() / 768.0;
     const int top = sectionBoxes.first()->y();
-    // The list ends as far above the month's prompt as the boxes' rows lie apart.
+    // The list keeps a margin above its first box and below its last, and stands that far
+    // above the month's prompt.
     const int gap = qRound(10 * down);
     const int listHeight = std::max(sectionBoxes.first()->height() + 2 * gap,
                                     Label2->y() - excess - gap - (top - gap));
