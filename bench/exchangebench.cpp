@@ -1,7 +1,12 @@
 // Times the export and the import of a busy section month (about 90,000 records) against a
 // plain VACUUM INTO of the same section file. The section holds two months; May is exported
 // from the station and imported at an office that holds April only. Targets: the export within
-// 3 times the baseline, the import within 5 times. Last line: the verdict over both.
+// 3 times the baseline, the import within 5 times; the import's longest stretch between the
+// steps where its window repaints is shown.
+// Then a year-long busy section (about 1.1 million records): the export of its May within 3
+// times a plain VACUUM INTO of a file that holds May only, its member holding exactly May's
+// tasks and records, and no stretch of that export longer than 0.2 s without a step at which
+// the window repaints. Last line: the verdict over every target.
 #include "busysection.h"
 #include "exchange/monthexport.h"
 #include "exchange/monthimport.h"
@@ -14,8 +19,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -63,6 +71,24 @@ double vacuumInto(const QString& file, const QString& target) {
     t.start();
     db.exec(QStringLiteral("vacuum into :0"), {target});
     return seconds(t);
+}
+
+// The longest time between two calls, from the first call on.
+struct Pauses {
+    QElapsedTimer since;
+    double longest = 0;
+    void step() {
+        if (since.isValid())
+            longest = std::max(longest, seconds(since));
+        since.start();
+    }
+};
+
+int number(const QString& file, const QString& sql) {
+    platform::DbConnection db(QStringLiteral("number"));
+    db.pointAt(file);
+    platform::DbQuery q(db, sql);
+    return q.next() ? q.integer(0) : -1;
 }
 
 void keepMonths(const QString& file, const QString& from, const QString& to) {
@@ -121,13 +147,71 @@ int main(int argc, char** argv) {
         verdict.target("export within 3 x baseline", exportDone && exportTime <= 3 * baseline));
 
     exchange::ExchangeContext o = office.context();
+    Pauses importPauses;
+    o.step = [&] { importPauses.step(); };
     timer.restart();
+    importPauses.step();
     const exchange::ImportEnd imported = exchange::runImport(o, archive);
+    importPauses.step();
     const double importTime = seconds(timer);
     const bool importDone = imported == exchange::ImportEnd::Finished;
     std::printf(
         "import of May: %.3f s (%.2f x baseline, target 5 x)%s: %s\n", importTime,
         importTime / baseline, importDone ? "" : " FAILED",
         verdict.target("import within 5 x baseline", importDone && importTime <= 5 * baseline));
+    std::printf("longest stretch of that import without a repaint step: %.3f s\n",
+                importPauses.longest);
+
+    // A year of busy days in one section; May alone is exported.
+    const QString yearName = QStringLiteral("busyyear");
+    const QString yearFile = station.dataPath + yearName + ".mdb";
+    const bench::BusySection yearSection = bench::buildBusySection(
+        QStringLiteral(SEVRINTA_SHIPPED_DIR "/Data.dll"), yearFile, year, recordsPerDay);
+    station.registry.exec(
+        QStringLiteral("insert into tc_gcdm (dmdm, gcdm, iflast, ifinit) values (2, :0, false, "
+                       "true)"),
+        {yearName});
+    const QString mayOnly = dir.filePath("mayonly.mdb");
+    QFile::copy(yearFile, mayOnly);
+    keepMonths(mayOnly, "2025-05-01", "2025-06-01");
+    const double monthBaseline = vacuumInto(mayOnly, dir.filePath("mayonly-vacuumed.mdb"));
+    std::printf("year-long section: %lld records, %.1f MB; plain VACUUM INTO of a file of May "
+                "only: %.3f s\n",
+                yearSection.records, QFileInfo(yearFile).size() / 1048576.0, monthBaseline);
+
+    Pauses pauses;
+    exchange::ExchangeContext y = station.context();
+    y.step = [&] { pauses.step(); };
+    timer.restart();
+    exchange::prepareWorkFolder(y.workFolder, y.exchange);
+    pauses.step();
+    const exchange::ExportEnd yearExported = exchange::runExport(
+        y, {{yearName}, false, QString::number(year), "05"}, dir.filePath("year-may.zip"));
+    pauses.step();
+    const double yearExportTime = seconds(timer);
+    const bool yearDone = yearExported == exchange::ExportEnd::Done;
+    std::printf("export of May of the year-long section: %.3f s (%.2f x baseline, target 3 x)%s: "
+                "%s\n",
+                yearExportTime, yearExportTime / monthBaseline, yearDone ? "" : " FAILED",
+                verdict.target("year-long section: export of a month within 3 x VACUUM INTO of "
+                               "the month",
+                               yearDone && yearExportTime <= 3 * monthBaseline));
+    // Every task and record of the year lies in a task's window: the member holds May's alone.
+    const QString member = y.workFolder + yearName + ".mdb";
+    const auto counts = [&](const QString& file) {
+        return std::pair{number(file, "select count(*) from t_qvclgcb"),
+                         number(file, "select count(*) from t_gcdatetime")};
+    };
+    const auto [memberRecords, memberTasks] = counts(member);
+    const auto [mayRecords, mayTasks] = counts(mayOnly);
+    std::printf("member: %d records, %d tasks; May: %d records, %d tasks: %s\n", memberRecords,
+                memberTasks, mayRecords, mayTasks,
+                verdict.target("year-long section: the member holds May's rows",
+                               memberRecords == mayRecords && memberTasks == mayTasks));
+    std::printf("longest stretch of that export without a repaint step: %.3f s (target 0.2 s): "
+                "%s\n",
+                pauses.longest,
+                verdict.target("year-long section: a repaint step at least every 0.2 s",
+                               pauses.longest <= 0.2));
     return verdict.finish();
 }

@@ -20,6 +20,13 @@ struct ExchangeContext {
     QString password;                 // archive password
     QString operatorName;             // macName
     platform::ExtractLimits limits{};
+    // Called between the steps of a long export or import, where the window may repaint; it
+    // must not take input.
+    std::function<void()> step{};
+    void stepDone() const {
+        if (step)
+            step();
+    }
 };
 
 // A refusal of the exchange itself (not a database or archive fault), with its message.

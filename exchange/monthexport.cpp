@@ -2,6 +2,7 @@
 
 #include "exchange/emptyslots.h"
 #include "exchange/manifest.h"
+#include "exchange/monthcopy.h"
 #include "observation/operationlog.h"
 #include "observation/sectionfiles.h"
 #include "observation/sectionname.h"
@@ -27,15 +28,14 @@ std::function<void()>& surveyEntryDisconnect() {
     return hook;
 }
 
-// The tasks that start in the month (or, with `inMonth` false, in any other month). The month
-// text comes from the user: it is compared as it is, never made into a pattern.
-QList<TaskWindow> monthTasks(DbConnection& db, const QString& monthText, bool inMonth) {
+// The tasks that start in the month. The month text comes from the user: it is compared as it
+// is, never made into a pattern.
+QList<TaskWindow> monthTasks(DbConnection& db, const QString& monthText) {
     QList<TaskWindow> tasks;
     DbQuery q(db,
               QStringLiteral("select StartDate, StartTime, EndDate, EndTime from t_gcdatetime "
-                             "where substr(StartDate, 1, length(:0)) %1 :0 "
-                             "order by StartDate, StartTime")
-                  .arg(inMonth ? QStringLiteral("=") : QStringLiteral("<>")),
+                             "where substr(StartDate, 1, length(:0)) = :0 "
+                             "order by StartDate, StartTime"),
               {monthText});
     while (q.next())
         tasks.append({q.text(0), q.integer(1), q.text(2), q.integer(3)});
@@ -44,7 +44,7 @@ QList<TaskWindow> monthTasks(DbConnection& db, const QString& monthText, bool in
 
 // Asks about a month without tasks or about empty slots; false when the user says no.
 bool confirmMonth(DbConnection& section, const QString& name, const QString& monthText) {
-    const QList<TaskWindow> tasks = monthTasks(section, monthText, true);
+    const QList<TaskWindow> tasks = monthTasks(section, monthText);
     if (tasks.isEmpty())
         return platform::prompt().question(noMonthDataQuestion(name));
     for (const TaskWindow& task : tasks) {
@@ -76,30 +76,12 @@ QString nowText() {
 
 void exportSection(ExchangeContext& c, const ExportChoice& choice, const QString& name) {
     const QString file = observation::sectionFile(c.dataPath, name);
-    const QString monthText = choice.monthText();
     observation::writeLogRow(c.section, nowText(), observation::kLogKindExport,
                              QStringLiteral("上报") + choice.year + choice.month +
                                  QStringLiteral("本文件：") + name,
                              c.operatorName);
-    const QString copy = c.workFolder + name + choice.year + choice.month + QStringLiteral(".mdb");
-    copyOrFail(c.section, file, copy);
-    c.exchange.pointAt(copy);
-    // The copy is scratch: a failure starts the export again from the section database, so
-    // the pruning needs neither a rollback journal nor waits for the disk.
-    c.exchange.exec(QStringLiteral("pragma journal_mode = off"));
-    c.exchange.exec(QStringLiteral("pragma synchronous = off"));
-    {
-        platform::DbTransaction prune(c.exchange);
-        for (const TaskWindow& task : monthTasks(c.exchange, monthText, false)) {
-            c.exchange.exec(QStringLiteral("delete from t_qvclgcb where ") +
-                            observation::taskWindowCondition(task));
-            c.exchange.exec(
-                QStringLiteral("delete from t_gcdatetime where StartDate = :0 and StartTime = :1"),
-                {task.startDate, task.startSlot});
-        }
-        prune.commit();
-    }
-    compact(c.exchange, copy, c.workFolder + name + QStringLiteral(".mdb"));
+    c.section.disconnect();
+    writeMonthCopy(file, c.workFolder + name + QStringLiteral(".mdb"), choice.monthText(), c.step);
 }
 
 void exportSummary(ExchangeContext& c, const ExportChoice& choice) {
@@ -187,12 +169,14 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
             if (!confirmMonth(c.section, name, manifest.date))
                 return ExportEnd::Stopped;
             exportSection(c, choice, name);
+            c.stepDone();
             manifest.names.append(name);
             // The manifest grows entry by entry and stays when the export stops at a question.
             writeManifestEntries(c.workFolder + kManifestFile, manifest);
         }
         if (choice.summary) {
             exportSummary(c, choice);
+            c.stepDone();
             manifest.names.append(kSummaryStem);
             writeManifestEntries(c.workFolder + kManifestFile, manifest);
         }
@@ -205,7 +189,7 @@ ExportEnd runExport(ExchangeContext& c, const ExportChoice& choice, const QStrin
             members.append({QStringLiteral("QvTemp/") + *it + QStringLiteral(".mdb"),
                             c.workFolder + *it + QStringLiteral(".mdb")});
         members.append({QStringLiteral("QvTemp/") + kManifestFile, c.workFolder + kManifestFile});
-        platform::writeProtectedZip(archivePath, members, c.password);
+        platform::writeProtectedZip(archivePath, members, c.password, c.step);
         return ExportEnd::Done;
     } catch (const platform::DbError& e) {
         report(QStringLiteral("上报数据时数据库出错：") + e.text());

@@ -137,7 +137,8 @@ void appendReceivedLog(DbConnection& local, ReceivedDatabase& received) {
 // Inserts the received tasks that no stored task equals, and the received records inside the
 // windows of those tasks.
 void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
-                          const QList<TaskRow>& tasks, const QList<TaskRow>& stored) {
+                          const QList<TaskRow>& tasks, const QList<TaskRow>& stored,
+                          const std::function<void()>& step) {
     QList<TaskWindow> inserted;
     Inserter insertTask(local, QStringLiteral("insert into t_gcdatetime (StartDate, StartTime, "
                                               "EndDate, EndTime, tjDate) values (?,?,?,?,?)"));
@@ -167,10 +168,13 @@ void mergeTasksAndRecords(DbConnection& local, ReceivedDatabase& received,
     QList<ByteWindow> windows;
     for (const TaskWindow& w : inserted)
         windows.append({w.startDate.toUtf8(), w.startSlot, w.endDate.toUtf8(), w.endSlot});
+    int read = 0;
     received.selectRaw(
         QStringLiteral("select %1 from t_qvclgcb order by sn")
             .arg(casts.join(QStringLiteral(", "))),
         [&](sqlite3_stmt* row) {
+            if (step && ++read % 16384 == 0)
+                step();
             const QByteArrayView gcrq(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)),
                                       sqlite3_column_bytes(row, 1));
             const int sddm = sqlite3_column_int(row, 2);
@@ -243,7 +247,7 @@ SectionEnd mergeSection(ExchangeContext& c, const Manifest& m, const QString& na
             return SectionEnd::Overlap;
         }
     platform::DbTransaction transaction(c.section);
-    mergeTasksAndRecords(c.section, received, tasks, stored);
+    mergeTasksAndRecords(c.section, received, tasks, stored, c.step);
     appendReceivedLog(c.section, received);
     writeImportLog(c, QStringLiteral("接收") + m.date + QStringLiteral("文件：") + name +
                           QStringLiteral(".mdb"));
@@ -307,6 +311,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             members =
                 platform::extractProtectedZip(archivePath, c.password, c.workFolder, c.limits);
             manifest = readManifest(c.workFolder, members);
+            c.stepDone();
         } catch (const platform::ExtractFolderError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
             return ImportEnd::Failed;
@@ -343,6 +348,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
                     adoptTemplateViews(c.exchange, views);
                     c.exchange.disconnect();
                 }
+                c.stepDone();
             }
         } catch (const ExchangeError& e) {
             platform::prompt().information(e.text() + QStringLiteral("，无法完成数据导入!"));
@@ -371,6 +377,7 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
             }
             if (progress.advanced)
                 progress.advanced(++done);
+            c.stepDone();
         }
         extracted.dismiss();
         return ImportEnd::Finished;

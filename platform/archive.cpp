@@ -6,6 +6,7 @@
 // that grows past its declared size is stopped at once.
 #include "platform/archive.h"
 
+#include "platform/filecopy.h"
 #include "platform/filefailure.h"
 
 #include <QDir>
@@ -239,13 +240,13 @@ QString safeMemberName(const QString& storedName) {
 }
 
 void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
-                       const QString& password) {
+                       const QString& password, const std::function<void()>& step) {
     ensureUtf8Names();
     // The user hears of the archive they chose, never of the temporary file beside it.
     const auto failure = [&](int error) {
         return fileFailureText(QStringLiteral("无法创建压缩包"), path, error);
     };
-    const QString temporary = path + QStringLiteral(".part");
+    const QString temporary = path + kCopyInProgressSuffix;
     QFile::remove(temporary);
     WriteArchive a(archive_write_new(), archive_write_free);
     const QByteArray pass = password.toUtf8();
@@ -278,9 +279,13 @@ void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
         if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK)
             abandon(failure(systemError(a.get())));
         QByteArray block(1 << 16, Qt::Uninitialized);
-        for (qint64 got; (got = source.read(block.data(), block.size())) > 0;)
+        int blocks = 0;
+        for (qint64 got; (got = source.read(block.data(), block.size())) > 0;) {
             if (archive_write_data(a.get(), block.constData(), size_t(got)) != got)
                 abandon(failure(systemError(a.get())));
+            if (step && ++blocks % 16 == 0)
+                step();
+        }
         if (archive_write_finish_entry(a.get()) != ARCHIVE_OK)
             abandon(failure(systemError(a.get())));
     }

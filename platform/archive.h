@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -30,10 +31,12 @@ struct ArchiveMember {
     QString sourcePath; // file whose bytes it holds
 };
 
-// Writes the members in the given order. The archive is made under a temporary name beside
-// `path` and replaces an existing file only once it is complete.
+// Writes the members in the given order. The archive is made beside `path` under a name only
+// this program gives a file (`path` + kCopyInProgressSuffix), which a killed run may leave and
+// the next archive of that path removes, and replaces an existing file only once it is
+// complete. `step`, when given, is called after every megabyte packed.
 void writeProtectedZip(const QString& path, const QList<ArchiveMember>& members,
-                       const QString& password);
+                       const QString& password, const std::function<void()>& step = {});
 
 struct ExtractLimits {
     int maxMembers = 1000;

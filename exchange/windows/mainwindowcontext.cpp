@@ -8,12 +8,6 @@
 
 namespace exchange {
 
-namespace {
-// The frame of a window takes about this much of its outer size.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 34;
-} // namespace
-
 ExchangeContext mainWindowContext() {
     return {FrmMain->ADOConn,
             FrmMain->AdoConnDatadll,

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace exchange {
 
+// The frame of a window takes about this much of its outer size.
+inline constexpr int kFrameWidth = 8;
+inline constexpr int kFrameHeight = 34;
+
 ExchangeContext mainWindowContext();
 
 // Gives the window the client size of an outer size of the old layout.

@@ -3,9 +3,11 @@
 #include "exchange/monthimport.h"
 #include "exchange/windows/mainwindowcontext.h"
 #include "platform/prompt.h"
+#include "platform/windows/busyrepaint.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,6 +46,8 @@ void TFrmReceive::FormCreate() {
 }
 
 void TFrmReceive::BitBtn1Click() {
+    if (m_busy)
+        return;
     const QString path = platform::prompt().openFileName(
         QStringLiteral("选择要导入的数据文件"), QString(), QStringLiteral("ZIP压缩文件 (*.zip)"));
     if (path.isEmpty())
@@ -53,24 +57,44 @@ void TFrmReceive::BitBtn1Click() {
 }
 
 void TFrmReceive::bbtnTransClick() {
-    if (Label1->text().isEmpty())
+    if (m_busy || Label1->text().isEmpty())
         return;
     exchange::ExchangeContext c = exchange::mainWindowContext();
+    // The import takes no input while it runs, but lets the window repaint between its steps.
+    // The bar shows that it is busy from the start, without a range until the manifest is read.
+    c.step = platform::repaintWhileBusy;
+    bool counted = false;
     exchange::ImportProgress progress;
-    // The import handles no input while it runs, so the bar is painted at once.
-    progress.started = [this](int maximum) {
+    progress.started = [&](int maximum) {
+        counted = true;
         pb->setRange(0, maximum);
         pb->setValue(0);
-        pb->show();
-        pb->repaint();
     };
-    progress.advanced = [this](int position) {
-        pb->setValue(position);
-        pb->repaint();
-    };
-    if (exchange::runImport(c, opd1FileName, progress) != exchange::ImportEnd::Finished)
+    progress.advanced = [this](int position) { pb->setValue(position); };
+    pb->setRange(0, 0);
+    pb->show();
+    m_busy = true;
+    c.stepDone();
+    const exchange::ImportEnd end = exchange::runImport(c, opd1FileName, progress);
+    m_busy = false;
+    if (end != exchange::ImportEnd::Finished) {
+        if (!counted)
+            pb->hide();
         return;
+    }
     pb->hide();
     platform::prompt().information(exchange::kImportDoneMessage);
     accept();
+}
+
+void TFrmReceive::closeEvent(QCloseEvent* event) {
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TFrmReceive::reject() {
+    if (!m_busy)
+        QDialog::reject();
 }

@@ -25,6 +25,11 @@ public:
     QProgressBar* pb = nullptr;
     QString opd1FileName; // the chosen archive's full path
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
 private:
     void FormCreate();
+    bool m_busy = false; // an import runs
 };

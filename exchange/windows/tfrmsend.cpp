@@ -9,6 +9,7 @@
 #include "platform/numericfields.h"
 #include "platform/prompt.h"
 #include "platform/textencoding.h"
+#include "platform/windows/busyrepaint.h"
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "platform/windows/typedcombobox.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -138,16 +140,11 @@ void TFrmSend::FormCreate() {
         sectionBoxes.append(box);
     }
     layOut(int(names.size()));
-    // Tab runs through the boxes in their order on the screen, then the month and the buttons.
-    QList<QWidget*> chain{ckbzhtj};
-    for (QCheckBox* box : sectionBoxes)
-        chain.append(box);
-    chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
-    for (int i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
     // Every control stands at its design place now, the section boxes too: the window and all
     // of them adapt to the screen at once.
     adaptLayout();
+    fitSectionsToScreen();
+    setKeyboardOrder();
     platform::enterPressesFocusedButton(this);
     // Without sections the hidden fields keep "2006" and "01", and a summary-only export
     // carries that month.
@@ -218,6 +215,55 @@ void TFrmSend::adaptLayout() {
     fitDateRow();
 }
 
+void TFrmSend::fitSectionsToScreen() {
+    const int room = platform::availableScreenHeightOf(this) - exchange::kFrameHeight;
+    const int excess = height() - room;
+    if (sectionBoxes.isEmpty() || excess <= 0)
+        return;
+    const double down = platform::screenSizeOf(this).height() / 768.0;
+    const int top = sectionBoxes.first()->y();
+    // The list keeps a margin above its first box and below its last, and stands that far
+    // above the month's prompt.
+    const int gap = qRound(10 * down);
+    const int listHeight = std::max(sectionBoxes.first()->height() + 2 * gap,
+                                    Label2->y() - excess - gap - (top - gap));
+    sectionList = new QScrollArea(this);
+    sectionList->setObjectName(QStringLiteral("sectionList"));
+    sectionList->setFrameShape(QFrame::NoFrame);
+    sectionList->setFocusPolicy(Qt::NoFocus);
+    sectionList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sectionList->setGeometry(0, top - gap, width(), listHeight);
+    auto* content = new QWidget;
+    int right = 0;
+    int bottom = 0;
+    for (QCheckBox* box : sectionBoxes) {
+        const QRect place = box->geometry().translated(0, gap - top);
+        box->setParent(content);
+        box->setGeometry(place);
+        right = std::max(right, place.right() + 1);
+        bottom = std::max(bottom, place.bottom() + 1);
+    }
+    content->resize(right, bottom + gap);
+    sectionList->setWidget(content);
+    sectionList->show();
+    const int shift = Label2->y() - (sectionList->geometry().bottom() + 1 + gap);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label2, edtYear, lbYear, edtMonth, lbMonth,
+                                                      bbtnSave, bbtnCancel})
+        w->move(w->x(), w->y() - shift);
+    resize(width(), height() - shift);
+    Label4->raise();
+}
+
+void TFrmSend::setKeyboardOrder() {
+    // Tab runs through the boxes in their order on the screen, then the month and the buttons.
+    QList<QWidget*> chain{ckbzhtj};
+    for (QCheckBox* box : sectionBoxes)
+        chain.append(box);
+    chain << edtYear << edtMonth << bbtnSave << bbtnCancel;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
 void TFrmSend::bbtnSaveClick() {
     if (!Label4->isHidden()) {
         platform::prompt().information(kExportBusyMessage);
@@ -253,9 +299,11 @@ void TFrmSend::bbtnSaveClick() {
     }
     if (chosen.isEmpty())
         return;
-    // The export runs without handling input; paint the busy label before it starts.
+    // The export takes no input while it runs, but lets the window repaint between its steps:
+    // the closed save dialog leaves the screen, the busy label shows.
+    c.step = platform::repaintWhileBusy;
     Label4->show();
-    Label4->repaint();
+    c.stepDone();
     const exchange::ExportEnd end = exchange::runExport(c, choice, exchange::archivePathFor(chosen),
                                                         [this] { Label4->hide(); });
     Label4->hide();

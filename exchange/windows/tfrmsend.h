@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class TFrmSend : public QDialog {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     QCheckBox* ckbzhtj = nullptr;
     QLabel* Label1 = nullptr;
     QList<QCheckBox*> sectionBoxes; // in creation order; a box's Tag is its index
+    // Holds the section boxes when they are too many for the screen; null otherwise.
+    QScrollArea* sectionList = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* edtYear = nullptr;
     QLabel* lbYear = nullptr;
@@ -45,6 +48,9 @@ private:
     // Widens the year and month boxes to their widest values, moving what stands right of
     // them in their row along.
     void fitDateRow();
+    // Puts the section boxes into a list that scrolls when the window would run off the screen.
+    void fitSectionsToScreen();
+    void setKeyboardOrder();
 };
 
 inline const QString kExportBusyMessage = QStringLiteral("有其他导出操作正在进行，请稍候");

@@ -85,6 +85,13 @@ QSize screenSizeOf(const QWidget* window) {
     return screen ? screen->size() : QSize(kDesignWidth, kDesignHeight);
 }
 
+int availableScreenHeightOf(const QWidget* window) {
+    if (!screenOverride().isEmpty())
+        return screenOverride().height();
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry().height() : kDesignHeight;
+}
+
 void setScreenSizeOverride(const QSize& size) {
     screenOverride() = size;
 }

@@ -36,6 +36,9 @@ void adaptToScreen(QWidget* window, bool maximise, const QSize& screen);
 // The screen size the adaptation works against: the window's screen unless tests set a size
 // (an empty size returns to the real screen).
 QSize screenSizeOf(const QWidget* window);
+// The height a window may take on that screen, the desktop's panels left out (the whole height
+// of a size that tests set).
+int availableScreenHeightOf(const QWidget* window);
 void setScreenSizeOverride(const QSize& size);
 
 } // namespace platform

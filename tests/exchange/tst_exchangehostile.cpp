@@ -747,8 +747,8 @@ private slots:
                  QStringList{"2006|甲局|''|12.0|5|2147483647|99999999999|0.25|张三|''|0|0"});
     }
 
-    // An archive of the whole working folder after an export: the export's intermediate copy
-    // beside the members, and a summary the manifest does not name, are left unmerged.
+    // An archive of the whole working folder after an export: an intermediate copy beside the
+    // members, and a summary the manifest does not name, are left unmerged.
     void membersTheManifestDoesNotNameAreLeftAlone() {
         testing::PromptScope prompt;
         Station station, office;
@@ -763,7 +763,9 @@ private slots:
             folder.append({"QvTemp/" + f.fileName(), readFile(f.filePath())});
             names.append(f.fileName());
         }
-        QVERIFY2(names.contains(kA + "200605.mdb"), qPrintable(names.join(u' ')));
+        QVERIFY2(names.contains(kA + ".mdb"), qPrintable(names.join(u' ')));
+        // The intermediate whole copy an export of an older installation leaves there.
+        folder.append({"QvTemp/" + kA + "200605.mdb", readFile(station.folder.file(kA + ".mdb"))});
         folder.append({"QvTemp/zhtj.mdb", m_summary});
         const QByteArray summaryBefore = office.snapshot().value("zhtj.mdb");
         exchange::ExchangeContext c = office.context();

@@ -2,11 +2,13 @@
 // the digit-only month fields, the refusals, an export and an import through the buttons.
 #include "exchange/monthexport.h"
 #include "exchange/monthimport.h"
+#include "exchange/windows/mainwindowcontext.h"
 #include "exchange/windows/tfrmreceive.h"
 #include "exchange/windows/tfrmsend.h"
 #include "exchange/windows/windowregistration.h"
 #include "exchange/workfolder.h"
 #include "exchangefixture.h"
+#include "observation/windows/eventhook.h"
 #include "observation/windows/tfrmmain.h"
 #include "observation/windows/windowdispatch.h"
 #include "platform/inifile.h"
@@ -24,9 +26,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kA = QStringLiteral("甲断面");
@@ -50,11 +54,12 @@ struct Placed {
 // An installation with its main window, as the menu would open the exchange windows.
 struct Installation {
     explicit Installation(int sections = 1) : Installation(defaultNames(sections)) {}
-    explicit Installation(const QStringList& names)
+    explicit Installation(const QStringList& names, bool tasks = true)
         : clock(QDateTime(QDate(2006, 6, 2), QTime(9, 0))) {
         for (const QString& name : names) {
             station.addSection(name);
-            station.addTask(name, QDate(2006, 5, 1), 3, 1);
+            if (tasks)
+                station.addTask(name, QDate(2006, 5, 1), 3, 1);
         }
         exchange::setWorkFolder(station.workFolder());
         main = std::make_unique<TFrmMain>(station.path());
@@ -129,7 +134,11 @@ Q_DECLARE_METATYPE(Control)
 
 class TestExchangeWindows : public QObject {
     Q_OBJECT
+    std::unique_ptr<Installation> m_manySections;
+
 private slots:
+    void cleanupTestCase() { m_manySections.reset(); }
+
     void layout_data() {
         QTest::addColumn<int>("sections");
         QTest::addColumn<QPoint>("summaryBox");
@@ -298,6 +307,158 @@ private slots:
             QVERIFY2(row[i - 1]->geometry().right() < row[i]->x(),
                      qPrintable(row[i - 1]->objectName() + " runs into " + row[i]->objectName()));
         QVERIFY(send.rect().contains(send.lbMonth->geometry()));
+    }
+
+    void manySectionsFitTheScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+
+    // With hundreds of sections the window stays on the screen: the section boxes scroll in a
+    // list, the other controls stay in view, and Tab runs through the boxes in their order,
+    // each in view in the list as it takes the focus, on to the month and the buttons.
+    void manySectionsFitTheScreen() {
+        QFETCH(QSize, screen);
+        const testing::ScreenScope scope(screen);
+        // One program folder of 500 sections serves every screen.
+        if (!m_manySections)
+            m_manySections = std::make_unique<Installation>(Installation::defaultNames(500), false);
+        TFrmSend send(m_manySections->main.get());
+        send.show();
+        send.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&send));
+        QCOMPARE(send.sectionBoxes.size(), 500);
+        QVERIFY2(send.height() + exchange::kFrameHeight <= screen.height(),
+                 qPrintable(QStringLiteral("%1 px high").arg(send.height())));
+        const auto inView = [&](QWidget* w) {
+            return w->isVisible() &&
+                   send.rect().contains(QRect(w->mapTo(&send, QPoint(0, 0)), w->size()));
+        };
+        for (QWidget* w : std::initializer_list<QWidget*>{send.ckbzhtj, send.Label2, send.edtYear,
+                                                          send.lbYear, send.edtMonth, send.lbMonth,
+                                                          send.bbtnSave, send.bbtnCancel})
+            QVERIFY2(inView(w), qPrintable(w->objectName()));
+        QVERIFY(send.sectionList);
+        QWidget* viewport = send.sectionList->viewport();
+        const QRect list(viewport->mapTo(&send, QPoint(0, 0)), viewport->size());
+        QVERIFY(list.bottom() < send.Label2->y());
+        send.ckbzhtj->setFocus();
+        QList<QWidget*> chain;
+        for (QCheckBox* box : send.sectionBoxes)
+            chain.append(box);
+        chain << send.edtYear << send.edtMonth << send.bbtnSave << send.bbtnCancel;
+        for (QWidget* expected : chain) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus == expected || expected->isAncestorOf(focus),
+                     qPrintable(expected->objectName() + " expected, focus on " +
+                                (focus ? focus->objectName() : QStringLiteral("nothing"))));
+            QVERIFY2(inView(expected), qPrintable(expected->objectName()));
+            if (expected->parentWidget() != &send)
+                QVERIFY2(
+                    list.contains(QRect(expected->mapTo(&send, QPoint(0, 0)), expected->size())),
+                    qPrintable(expected->objectName() + " out of the list's view"));
+        }
+    }
+
+    // While the window fits the screen its height follows the number of sections as ever.
+    void sectionsThatFitStayInTheWindow() {
+        const testing::ScreenScope scope(QSize(1024, 768));
+        Installation office(Installation::defaultNames(45), false);
+        TFrmSend send(office.main.get());
+        QVERIFY(!send.sectionList);
+        QCOMPARE(send.height() + exchange::kFrameHeight, 144 + 27 * 15 + 70 + 25 + 60);
+        QCOMPARE(send.sectionBoxes.last()->parentWidget(), &send);
+    }
+
+    // The export takes no input while it runs, yet lets its window repaint between its steps:
+    // timers run (the status-bar clock) and the busy label is painted. 关闭, Escape and 确定上报
+    // meanwhile are refused.
+    void exportRepaintsAndRefusesInput() {
+        Installation office(3);
+        TFrmSend send(office.main.get());
+        send.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&send));
+        QCoreApplication::processEvents();
+        for (QCheckBox* box : send.sectionBoxes)
+            box->setChecked(true);
+        send.edtMonth->setEditText("05");
+        QTemporaryDir out;
+        office.prompt->fileAnswers.enqueue(out.filePath("五月"));
+        int ticks = 0;
+        bool tried = false;
+        QTimer clock;
+        clock.setInterval(0);
+        connect(&clock, &QTimer::timeout, [&] {
+            if (send.Label4->isHidden())
+                return;
+            ++ticks;
+            if (std::exchange(tried, true))
+                return;
+            QTest::mouseClick(send.bbtnCancel, Qt::LeftButton);
+            QTest::keyClick(&send, Qt::Key_Escape);
+            QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        });
+        int busyPaints = 0;
+        observation::onEvents(send.Label4, [&](QEvent* e) {
+            busyPaints += e->type() == QEvent::Paint;
+            return false;
+        });
+        clock.start();
+        QTest::mouseClick(send.bbtnSave, Qt::LeftButton);
+        clock.stop();
+        QCOMPARE(send.result(), int(QDialog::Accepted));
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY(busyPaints >= 1);
+        QCOMPARE(office.prompt->texts(), QStringList({"选择数据存储的目录", kExportBusyMessage,
+                                                      kExportBusyMessage, kExportBusyMessage}));
+        QVERIFY(QFileInfo::exists(out.filePath("五月.zip")));
+    }
+
+    // The import shows that it is busy from the start and repaints between its steps; closing
+    // the window, Escape and a second 导入数据 meanwhile are refused.
+    void importRepaintsAndRefusesInput() {
+        Installation station(3);
+        QTemporaryDir out;
+        const QString archive = out.filePath("五月.zip");
+        QCOMPARE(station.station.exportMonth({Installation::defaultNames(3), false, "2006", "05"},
+                                             archive),
+                 exchange::ExportEnd::Done);
+        Installation office(0);
+        TFrmReceive receive(office.main.get());
+        receive.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receive));
+        QCoreApplication::processEvents();
+        office.prompt->fileAnswers.enqueue(archive);
+        receive.BitBtn1Click();
+        int ticks = 0;
+        bool busyAtFirst = false;
+        bool stayedOpen = true;
+        QTimer clock;
+        clock.setInterval(0);
+        connect(&clock, &QTimer::timeout, [&] {
+            if (receive.pb->isHidden())
+                return;
+            if (++ticks > 1)
+                return;
+            busyAtFirst = true;
+            QTest::keyClick(&receive, Qt::Key_Escape);
+            receive.close();
+            QTest::mouseClick(receive.bbtnTrans, Qt::LeftButton);
+            stayedOpen = receive.isVisible();
+        });
+        clock.start();
+        QTest::mouseClick(receive.bbtnTrans, Qt::LeftButton);
+        clock.stop();
+        QVERIFY(busyAtFirst);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY(stayedOpen);
+        QCOMPARE(office.prompt->texts(),
+                 QStringList({"选择要导入的数据文件", exchange::kImportDoneMessage}));
+        QCOMPARE(receive.result(), int(QDialog::Accepted));
+        QCOMPARE(office.station.rows("Data.dll", "select gcdm from tc_gcdm order by gcdm"),
+                 QStringList({"断面1", "断面2", kA}));
     }
 
     void onlyDigitsInYearAndMonth() {

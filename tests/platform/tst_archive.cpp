@@ -2,6 +2,7 @@
 // every archive it was not made to carry is refused without a file landing anywhere.
 #include "archivefixture.h"
 #include "platform/archive.h"
+#include "platform/filecopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,32 @@ private slots:
         platform::writeProtectedZip(path, {{"QvTemp/a.mdb", source("a.mdb")}}, kPassword);
         QVERIFY(QFileInfo(path).size() < 1000);
         QVERIFY(!QFile::exists(path + ".part"));
+    }
+
+    // While packing, the unfinished archive stands under a name only this program gives a file,
+    // so that a killed export leaves nothing the user might take for theirs; the next archive
+    // of that path removes such a leftover. A file of the user's named like a usual temporary
+    // file stays as it was.
+    void packsUnderItsOwnName() {
+        const QString path = m_dir.filePath("killed.zip");
+        const QString leftover = path + platform::kCopyInProgressSuffix;
+        writeFile(leftover, bytes(3000, 2));
+        writeFile(path + ".part", "the user's own");
+        QDir(m_dir.path()).mkpath("src");
+        writeFile(source("big.mdb"), bytes(3000000, 5));
+        QStringList whilePacking;
+        platform::writeProtectedZip(path, {{"QvTemp/big.mdb", source("big.mdb")}}, kPassword, [&] {
+            if (whilePacking.isEmpty())
+                whilePacking =
+                    QDir(m_dir.path()).entryList({"killed.zip*"}, QDir::Files, QDir::Name);
+        });
+        QCOMPARE(whilePacking, QStringList({"killed.zip.part", "killed.zip.sevrinta-part"}));
+        QVERIFY(!QFile::exists(leftover));
+        QCOMPARE(readFile(path + ".part"), QByteArray("the user's own"));
+        QTemporaryDir out;
+        QCOMPARE(platform::extractProtectedZip(path, kPassword, out.path()),
+                 QStringList{"big.mdb"});
+        QCOMPARE(readFile(out.filePath("big.mdb")), readFile(source("big.mdb")));
     }
 
     void anIndependentReaderOpensIt() {
