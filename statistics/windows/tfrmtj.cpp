@@ -11,6 +11,7 @@
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "statistics/resulttablemodel.h"
+#include "statistics/windows/chartboard.h"
 #include "statistics/windows/tfrmtj_captions.h"
 
 #include <QButtonGroup>
@@ -98,6 +99,11 @@ TFrmTj::~TFrmTj() = default;
 
 void TFrmTj::FormCreate() {
     platform::adaptToScreen(this, false);
+    // The charts draw their texts themselves: they grow as the window's text did.
+    const QSize screen = platform::screenSizeOf(this);
+    m_charts->setFontScale(
+        platform::fitToScreen(screen.width(), screen.height(), kDesignWidth, kDesignHeight)
+            .fontScale);
     platform::enterPressesFocusedButton(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
