@@ -15,6 +15,7 @@
 #include "statistics/windows/tfrmtj.h"
 #include "verdict.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,20 +156,33 @@ std::vector<QString> directionButtons(Kind kind) {
     }
 }
 
+// A click on the box or circle of a check box or radio button, which a wide one's middle
+// may miss.
+void tick(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
 class Driver {
 public:
     Driver(TFrmTj& window, GapProbe& probe) : w(window), m_probe(probe) {}
 
     // The period and the kind, chosen with the mouse as a user does.
     void choose(const Run& run, bool last) {
-        QTest::mouseClick(w.rbMonth, Qt::LeftButton);
+        tick(w.rbMonth);
         w.edtYear->setCurrentText(QString::number(year));
         w.cbMonth->setCurrentIndex(run.mode == Mode::MonthsOfYear ? 0 : oneMonth.toInt());
-        QTest::mouseClick(w.kindButtons[size_t(run.kind)], Qt::LeftButton);
+        tick(w.kindButtons[size_t(run.kind)]);
         if (w.ckbLast->isChecked() != last)
-            QTest::mouseClick(w.ckbLast, Qt::LeftButton);
+            tick(w.ckbLast);
         settle();
+        if (w.chosenKind() != run.kind || w.chosenMode() != run.mode ||
+            w.ckbLast->isChecked() != last) {
+            std::fprintf(stderr, "the window did not take the choice of %s\n",
+                         runName(run).c_str());
+            ++missedChoices;
+        }
     }
+    int missedChoices = 0;
 
     // The time from a click until what it started is drawn.
     double click(QWidget* widget, const std::string& what, const QPoint& at = {}) {
@@ -323,6 +337,8 @@ int main(int argc, char** argv) {
     const double peak = bench::peakMegabytes();
     std::printf("peak memory: %.1f MB (target under %.0f MB): %s\n", peak, memoryTarget,
                 verdict.target("peak memory under 200 MB", peak < memoryTarget));
+    std::printf("choices the window did not take: %d (expected none): %s\n", drive.missedChoices,
+                verdict.target("every choice taken", drive.missedChoices == 0));
     std::printf("messages shown: %d (expected none): %s\n", prompt->said,
                 verdict.target("no message", prompt->said == 0));
     return verdict.finish();

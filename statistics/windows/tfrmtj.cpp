@@ -382,6 +382,11 @@ void TFrmTj::showAverageTexts(const statistics::AverageTexts& texts) {
 }
 
 void TFrmTj::pendingEvents() {
+    // A progress bar repaints at once on every new value: moved here, the bar costs one
+    // repaint per turn of the event loop instead of one per routine call (288 in a per-slot
+    // run over the months of a year).
+    if (m_running)
+        pb0->setValue(m_barPosition);
     QCoreApplication::processEvents();
     m_lastPump = QDateTime::currentMSecsSinceEpoch();
 }

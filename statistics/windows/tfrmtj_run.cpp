@@ -135,9 +135,11 @@ void TFrmTj::computeWithProgress(const statistics::RunPlan& plan) {
                                                 pb0->show();
                                             },
                                             [this] { pendingEvents(); },
-                                            [this](int position) { pb0->setValue(position); },
+                                            [this](int position) { m_barPosition = position; },
                                             {}};
+    m_barPosition = 0;
     statistics::executePlan(plan, connection(), engine(), observer);
+    pb0->setValue(m_barPosition);
 }
 
 void TFrmTj::ckbLastClick() {
