@@ -89,8 +89,9 @@ public:
     double longestMs = 0;
     std::string longestDuring;
     std::string now;
-    // Every gap over the target: its length, the processor time the window spent in it (less
-    // than the gap when other work on the machine held the processor) and its action.
+    // Every gap over the target: its length, the processor time the window spent in it and its
+    // action. A gap spent mostly waiting is another process holding the processor or the disk
+    // taking its time to flush the run's commit.
     struct Gap {
         double ms;
         double cpuMs;
