@@ -2,7 +2,9 @@
 // driven offscreen as a user drives it: each of the eight kinds started with 开始统计 over the
 // months of the year and over one month, its grid and charts drawn (the pies also upstream and
 // downstream); then 显示上次统计结果 for each; then a click on every row of the slots grid of
-// all months. Beside each run, the engine's own time for the same plan without the window.
+// all months. Beside each run, the engine's own time for the same plan without the window; the
+// two take turns for a few rounds and the best of each counts, since other work on the machine
+// only ever adds time.
 // Targets: the window adds at most 10 % (or 0.3 s, whichever is larger) to the engine's time;
 // a shown result, a pie direction or a row change under 0.2 s; no gap between event-loop turns
 // over 100 ms while the window works; peak memory under 200 MB. Last line: the verdict.
@@ -39,7 +41,7 @@ namespace {
 const int year = 2025;
 const int recordsPerDay = 3000;
 const QString oneMonth = QStringLiteral("06");
-const int rounds = 3;
+const int rounds = 5;
 const double addedShare = 0.10;
 const double addedFloor = 0.3;   // seconds
 const double shownTarget = 0.2;  // seconds
