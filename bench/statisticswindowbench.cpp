@@ -211,12 +211,13 @@ private:
     GapProbe& m_probe;
 };
 
-// The engine alone on the same plan: no window, no pending events, no view.
-Times engineTime(platform::DbConnection& db, const Run& run) {
+// The engine alone on the same plan and the window's section sets: no window, no pending
+// events, no view.
+Times engineTime(platform::DbConnection& db, const TFrmTj& window, const Run& run) {
     const statistics::RunPlan plan = statistics::buildRunPlan(
         run.kind, run.mode, QString::number(year),
         run.mode == Mode::MonthsOfYear ? QString() : oneMonth, false, statistics::slotCodes(db));
-    statistics::StatisticsEngine engine(db, 1, 1);
+    statistics::StatisticsEngine engine(db, window.SectionCxlx, window.SectionCdlx);
     QElapsedTimer timer;
     timer.start();
     const double cpu = threadCpuMs();
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
         Times windowBest;
         Times engineBest;
         for (int round = 0; round < rounds; ++round) {
-            engineBest.keepBest(engineTime(db, run));
+            engineBest.keepBest(engineTime(db, window, run));
             drive.choose(run, false);
             windowBest.keepBest(drive.timedClick(window.bbtnTJ, "开始统计 " + runName(run)));
         }

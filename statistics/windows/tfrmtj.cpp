@@ -382,11 +382,15 @@ void TFrmTj::showAverageTexts(const statistics::AverageTexts& texts) {
 }
 
 void TFrmTj::pendingEvents() {
-    // A progress bar repaints at once on every new value: moved here, the bar costs one
-    // repaint per turn of the event loop instead of one per routine call (288 in a per-slot
-    // run over the months of a year).
-    if (m_running)
+    // A progress bar repaints at once on every new value: moved here and kept to a few times a
+    // second, the bar no longer repaints at every routine call (288 in a per-slot run over the
+    // months of a year) nor at every turn of the event loop.
+    constexpr qint64 kBarInterval = 50;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_running && now - m_lastBarMove >= kBarInterval) {
         pb0->setValue(m_barPosition);
+        m_lastBarMove = now;
+    }
     QCoreApplication::processEvents();
     m_lastPump = QDateTime::currentMSecsSinceEpoch();
 }
