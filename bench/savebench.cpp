@@ -7,7 +7,7 @@
 #include "observation/sectioninfo.h"
 #include "observation/windows/radiogroup.h"
 #include "observation/windows/tfrmmain.h"
-#include "platform/prompt.h"
+#include "printingprompt.h"
 #include "verdict.h"
 
 #include <QApplication>
@@ -30,26 +30,6 @@ const int recordsPerDay = 3000;
 const int savesPerCase = 41;
 const double targetMs = 20;
 const double targetMb = 120;
-
-// Every message is printed: the benchmark answers nothing and must not be asked anything.
-class PrintingPrompt : public platform::Prompt {
-public:
-    void information(const QString& text) override { say(text); }
-    bool question(const QString& text, platform::PromptIcon) override {
-        say(text);
-        return false;
-    }
-    void notice(const QString& text, platform::PromptIcon) override { say(text); }
-    void error(const QString& text) override { say(text); }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString existingDirectory(const QString&, const QString&) override { return {}; }
-
-private:
-    static void say(const QString& text) {
-        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
-    }
-};
 
 double milliseconds(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
@@ -120,7 +100,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::setPrompt(std::make_shared<PrintingPrompt>());
+    platform::setPrompt(std::make_shared<bench::PrintingPrompt>());
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/");
     QFile::copy(QStringLiteral(SEVRINTA_SHIPPED_DIR "/Data.dll"), folder + "Data.dll");

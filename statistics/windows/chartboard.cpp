@@ -119,8 +119,10 @@ ChartBoard::ChartBoard(QWidget* window) : QObject(window) {
         auto* view = new ChartLineView(nameOf(line.name), shape, line.direction);
         m_lines.append(view);
         QWidget* box = place(window, view, nameOf(line.save), nameOf(line.print), true);
-        if (box && line.direction == LineDirection::Through)
-            panelRow(box)->insertWidget(0, new ChartKey);
+        if (box && line.direction == LineDirection::Through) {
+            m_keys.append(new ChartKey);
+            panelRow(box)->insertWidget(0, m_keys.last());
+        }
     }
 }
 
@@ -181,6 +183,15 @@ ChartLineView* ChartBoard::line(const QString& name) const {
         if (view->objectName() == name)
             return view;
     return nullptr;
+}
+
+void ChartBoard::setFontScale(double scale) {
+    for (ChartPieView* view : m_pies)
+        view->setFontScale(scale);
+    for (ChartLineView* view : m_lines)
+        view->setFontScale(scale);
+    for (ChartKey* key : m_keys)
+        key->setFontScale(scale);
 }
 
 void ChartBoard::fillPies(PiePanel panel, const ChartRows& rows, const QString& period) {

@@ -16,6 +16,7 @@ QT_END_NAMESPACE
 
 namespace statistics {
 
+class ChartKey;
 class ChartLineView;
 class ChartPieView;
 
@@ -32,6 +33,9 @@ public:
 
     ChartPieView* pie(const QString& name) const;
     ChartLineView* line(const QString& name) const;
+    // Every chart text (titles, axis labels, legends, slice marks, the line key) at the
+    // screen's factor of its design size.
+    void setFontScale(double scale);
 
     // A one-period whole-day view: every row, through values.
     void fillPies(PiePanel panel, const ChartRows& rows, const QString& period);
@@ -60,6 +64,7 @@ private:
 
     QList<ChartPieView*> m_pies;
     QList<ChartLineView*> m_lines;
+    QList<ChartKey*> m_keys;
 };
 
 } // namespace statistics

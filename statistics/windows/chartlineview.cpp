@@ -19,6 +19,22 @@ double roundStep(double max) {
     return 10 * magnitude;
 }
 
+// Qt Charts lays a dynamic-tick axis out at once on every range change, with the interval the
+// axis has at that moment: a range widened under the small interval of a narrow one builds a
+// tick and a label for every interval (tens of thousands) and paints them all. Whichever of the
+// two intervals is wider goes first, so that no moment holds more ticks than the old or the new
+// range shows.
+void setAxis(QValueAxis* axis, double min, double max, double interval, double anchor) {
+    axis->setTickAnchor(anchor);
+    if (interval >= axis->tickInterval()) {
+        axis->setTickInterval(interval);
+        axis->setRange(min, max);
+    } else {
+        axis->setRange(min, max);
+        axis->setTickInterval(interval);
+    }
+}
+
 void fill(QLineSeries* series, const std::vector<LinePoint>& points) {
     QList<QPointF> list;
     list.reserve(static_cast<qsizetype>(points.size()));
@@ -36,8 +52,6 @@ ChartLineView::ChartLineView(const QString& name, LineShape shape, LineDirection
     setObjectName(name);
     auto* chart = new QChart;
     styleChart(this, chart, initialLineTitle(shape, direction));
-    // Three charts share the panel's width: a smaller title keeps it whole.
-    chart->setTitleFont(chartFont(9, true));
     chart->legend()->hide();
     chart->setPlotAreaBackgroundVisible(false);
 
@@ -47,7 +61,6 @@ ChartLineView::ChartLineView(const QString& name, LineShape shape, LineDirection
     chart->addSeries(m_standard);
 
     for (QValueAxis* axis : {m_bottom, m_left}) {
-        axis->setLabelsFont(chartFont(8));
         axis->setLabelsColor(Qt::black);
         axis->setGridLineColor(QColor(160, 160, 160));
     }
@@ -61,7 +74,7 @@ ChartLineView::ChartLineView(const QString& name, LineShape shape, LineDirection
     }
     m_bottom->setTickType(QValueAxis::TicksDynamic);
     m_left->setTickType(QValueAxis::TicksDynamic);
-    m_left->setTickAnchor(0);
+    setFontScale(1.0);
     if (shape == LineShape::MonthsOfYear)
         setBottomRange(1, 12);
     else
@@ -83,34 +96,38 @@ void ChartLineView::draw(const LineCharts& charts, LineDirection direction) {
          charts.leftMax);
 }
 
+void ChartLineView::setFontScale(double scale) {
+    // Three charts share the panel's width: a smaller title keeps it whole.
+    setChartFonts(chart(), 9, scale);
+    for (QValueAxis* axis : {m_bottom, m_left})
+        axis->setLabelsFont(chartFont(8 * scale));
+}
+
 void ChartLineView::clearSeries() {
     m_natural->clear();
     m_standard->clear();
 }
 
 void ChartLineView::setBottomRange(double min, double max) {
-    m_bottom->setRange(min, max);
-    m_bottom->setTickAnchor(min);
-    updateBottomTicks();
+    setAxis(m_bottom, min, max, bottomInterval(min, max), min);
 }
 
 void ChartLineView::setLeftRange(float max) {
     // All values zero (or none) would leave no height to draw in.
     const double top = max > 0 ? double(max) : 1.0;
-    m_left->setRange(0, top);
-    m_left->setTickInterval(roundStep(top));
+    setAxis(m_left, 0, top, roundStep(top), 0);
 }
 
-void ChartLineView::updateBottomTicks() {
+double ChartLineView::bottomInterval(double min, double max) const {
     // A label for every month or slot while they fit, else for every other one.
-    const double count = m_bottom->max() - m_bottom->min() + 1;
+    const double count = max - min + 1;
     const int plotWidth = width() - 70;
-    m_bottom->setTickInterval(plotWidth / count < 20 ? 2 : 1);
+    return plotWidth / count < 20 ? 2 : 1;
 }
 
 void ChartLineView::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
-    updateBottomTicks();
+    m_bottom->setTickInterval(bottomInterval(m_bottom->min(), m_bottom->max()));
 }
 
 QString ChartLineView::title() const {

@@ -21,6 +21,8 @@ public:
     void draw(const LineValues& values, double bottomMin, double bottomMax, float leftMax);
     void draw(const LineCharts& charts, LineDirection direction);
     void clearSeries();
+    // Title and axis labels at the screen's factor of their design sizes.
+    void setFontScale(double scale);
 
     QString title() const;
     QLineSeries* naturalSeries() const { return m_natural; }
@@ -34,7 +36,7 @@ protected:
 private:
     void setBottomRange(double min, double max);
     void setLeftRange(float max);
-    void updateBottomTicks();
+    double bottomInterval(double min, double max) const;
 
     QLineSeries* m_natural;
     QLineSeries* m_standard;

@@ -33,6 +33,17 @@ ChartPieView::ChartPieView(const QString& name, const QString& title, int percen
     chart->legend()->setShowToolTips(true);
 }
 
+QFont ChartPieView::markFont() const {
+    return chartFont(8 * m_fontScale);
+}
+
+void ChartPieView::setFontScale(double scale) {
+    m_fontScale = scale;
+    setChartFonts(chart(), 10, scale);
+    for (QPieSlice* slice : m_series->slices())
+        slice->setLabelFont(markFont());
+}
+
 void ChartPieView::clearSeries() {
     m_series->clear();
 }
@@ -48,7 +59,7 @@ void ChartPieView::draw(const PieValues& values) {
         slice->setBrush(sliceColour(n++));
         // A slice without ships has no angle: its border would draw a stray radius.
         slice->setPen(s.value > 0 ? QPen(Qt::black, 1) : QPen(Qt::NoPen));
-        slice->setLabelFont(chartFont(8));
+        slice->setLabelFont(markFont());
         slice->setLabelBrush(Qt::black);
         // A slice without a share has no place on the pie to carry a mark.
         if (total > 0 && s.value > 0) {

@@ -20,6 +20,8 @@ public:
     void draw(const PieValues& values);
     // Empties the pie; the title stays.
     void clearSeries();
+    // Title, legend and slice marks at the screen's factor of their design sizes.
+    void setFontScale(double scale);
 
     QString title() const;
     QPieSeries* series() const { return m_series; }
@@ -27,8 +29,11 @@ public:
     QStringList legendLabels() const;
 
 private:
+    QFont markFont() const;
+
     QPieSeries* m_series;
     int m_percentDecimals;
+    double m_fontScale = 1.0;
 };
 
 // A share of the pie as a mark shows it: at most `decimals` decimals, no trailing zeros

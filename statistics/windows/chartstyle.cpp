@@ -5,15 +5,25 @@
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLinearGradient>
+#include <algorithm>
 #include <array>
 
 namespace statistics {
 
-QFont chartFont(int pointSize, bool bold) {
+QFont chartFont(double pointSize, bool bold) {
     // Installed by the setup on every machine; the desktop default may lack Chinese glyphs.
-    QFont font(QStringLiteral("WenQuanYi Zen Hei"), pointSize);
+    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+    font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void setChartFonts(QChart* chart, double titlePoints, double scale) {
+    chart->setTitleFont(chartFont(titlePoints * scale, true));
+    // Small enough for the nine ship types of a set to fit beside a pie on a 1024-pixel screen.
+    QFont legendFont = chartFont(8);
+    legendFont.setPixelSize(std::max(1, qRound(11 * scale)));
+    chart->legend()->setFont(legendFont);
 }
 
 QBrush chartBackground() {
@@ -45,13 +55,9 @@ void styleChart(QChartView* view, QChart* chart, const QString& title) {
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     // Narrow margins leave the legend room for a whole ship-type set.
     chart->setMargins(QMargins(6, 6, 6, 2));
-    chart->setTitleFont(chartFont(10, true));
+    setChartFonts(chart, 10, 1.0);
     chart->setTitleBrush(Qt::black);
     chart->setTitle(title);
-    // Small enough for the nine ship types of a set to fit beside a pie on a 1024-pixel screen.
-    QFont legendFont = chartFont(8);
-    legendFont.setPixelSize(11);
-    chart->legend()->setFont(legendFont);
     chart->legend()->setLabelColor(Qt::black);
     view->setChart(chart);
 }

@@ -14,7 +14,11 @@ QT_END_NAMESPACE
 
 namespace statistics {
 
-QFont chartFont(int pointSize, bool bold = false);
+// Chart texts are sized for the 1024 x 768 design screen; on another screen they grow by the
+// factor the window's own text grows by (the window passes it on to its charts).
+QFont chartFont(double pointSize, bool bold = false);
+// The title at `titlePoints` and the legend, both at the screen's factor.
+void setChartFonts(QChart* chart, double titlePoints, double scale);
 // Teal (64, 128, 128) at the top fading to white at the bottom.
 QBrush chartBackground();
 // The n-th slice's colour: distinct neighbours, repeated after the last.

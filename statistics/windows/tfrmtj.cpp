@@ -11,6 +11,7 @@
 #include "platform/windows/enterkey.h"
 #include "platform/windows/screenadaptation.h"
 #include "statistics/resulttablemodel.h"
+#include "statistics/windows/chartboard.h"
 #include "statistics/windows/tfrmtj_captions.h"
 
 #include <QButtonGroup>
@@ -98,6 +99,11 @@ TFrmTj::~TFrmTj() = default;
 
 void TFrmTj::FormCreate() {
     platform::adaptToScreen(this, false);
+    // The charts draw their texts themselves: they grow as the window's text did.
+    const QSize screen = platform::screenSizeOf(this);
+    m_charts->setFontScale(
+        platform::fitToScreen(screen.width(), screen.height(), kDesignWidth, kDesignHeight)
+            .fontScale);
     platform::enterPressesFocusedButton(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -376,6 +382,15 @@ void TFrmTj::showAverageTexts(const statistics::AverageTexts& texts) {
 }
 
 void TFrmTj::pendingEvents() {
+    // A progress bar repaints at once on every new value: moved here and kept to a few times a
+    // second, the bar no longer repaints at every routine call (288 in a per-slot run over the
+    // months of a year) nor at every turn of the event loop.
+    constexpr qint64 kBarInterval = 50;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_running && now - m_lastBarMove >= kBarInterval) {
+        pb0->setValue(m_barPosition);
+        m_lastBarMove = now;
+    }
     QCoreApplication::processEvents();
     m_lastPump = QDateTime::currentMSecsSinceEpoch();
 }

@@ -228,4 +228,7 @@ private:
     bool m_running = false;
     bool m_shown = false;
     qint64 m_lastPump = 0;
+    // Where the run's progress bar stands; the bar itself follows at the event loop's turns.
+    int m_barPosition = 0;
+    qint64 m_lastBarMove = 0;
 };

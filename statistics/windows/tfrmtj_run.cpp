@@ -116,6 +116,9 @@ bool TFrmTj::showLast(const statistics::RunPlan& plan) {
 void TFrmTj::runComputation(const statistics::RunPlan& plan) {
     RunState state(m_running, pb0);
     computeWithProgress(plan);
+    // On a busy section the run's commit and the view's reading each take a good part of the
+    // time a window may go without repainting: the window gets its turn between them.
+    pendingEvents();
     showView(plan.view, plan.period);
 }
 
@@ -132,9 +135,11 @@ void TFrmTj::computeWithProgress(const statistics::RunPlan& plan) {
                                                 pb0->show();
                                             },
                                             [this] { pendingEvents(); },
-                                            [this](int position) { pb0->setValue(position); },
+                                            [this](int position) { m_barPosition = position; },
                                             {}};
+    m_barPosition = 0;
     statistics::executePlan(plan, connection(), engine(), observer);
+    pb0->setValue(m_barPosition);
 }
 
 void TFrmTj::ckbLastClick() {

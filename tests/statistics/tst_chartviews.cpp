@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPrinter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using statistics::ChartLineView;
 using statistics::ChartPieView;
@@ -63,6 +66,39 @@ std::unique_ptr<ChartPieView> shownPie() {
     return view;
 }
 
+// Watches a chart axis at every change Qt Charts lays it out on: the ticks its range and interval
+// make at that moment and the items the chart's scene holds right after.
+class AxisWatch {
+public:
+    AxisWatch(QValueAxis* axis, QGraphicsScene* scene) : m_axis(axis), m_scene(scene) {
+        // Connected after the chart's own handlers, so each look comes after their layout.
+        QObject::connect(axis, &QValueAxis::rangeChanged, axis, [this] { look(); });
+        QObject::connect(axis, &QValueAxis::tickIntervalChanged, axis, [this] { look(); });
+        QObject::connect(axis, &QValueAxis::tickAnchorChanged, axis, [this] { look(); });
+    }
+    int mostTicks = 0;
+    qsizetype mostItems = 0;
+
+private:
+    void look() {
+        mostTicks = std::max(mostTicks, ticksOf(*m_axis));
+        mostItems = std::max(mostItems, m_scene->items().size());
+    }
+    QValueAxis* m_axis;
+    QGraphicsScene* m_scene;
+
+public:
+    // The major ticks of a dynamic-tick axis as its state places them.
+    static int ticksOf(const QValueAxis& axis) {
+        const double interval = axis.tickInterval();
+        if (interval <= 0)
+            return 0;
+        const double first =
+            axis.tickAnchor() - std::floor((axis.tickAnchor() - axis.min()) / interval) * interval;
+        return int(std::floor((axis.max() - first) / interval)) + 1;
+    }
+};
+
 int colourCount(const QImage& image) {
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 3)
@@ -87,6 +123,8 @@ private slots:
     void percentMarks_data();
     void percentMarks();
     void lineChartTakesPointsAndAxes();
+    void axesNeverHoldMoreTicksThanTheyShow_data();
+    void axesNeverHoldMoreTicksThanTheyShow();
     void save_data();
     void save();
     void saveWriteErrorShowsItsCause();
@@ -181,6 +219,52 @@ void TstChartViews::lineChartTakesPointsAndAxes() {
     view.draw({"2008-06 分时段平均自然、标准艘次对比图", {{0, 0}}, {{0, 0}}}, 0, 23, 0.0f);
     QCOMPARE(view.leftAxis()->max(), 1.0);
     QCOMPARE(view.naturalSeries()->count(), 1);
+}
+
+void TstChartViews::axesNeverHoldMoreTicksThanTheyShow_data() {
+    QTest::addColumn<QList<float>>("tops"); // left-axis maxima drawn in turn from 0 to 1
+    QTest::addColumn<bool>("months");       // months of a year below, else slots
+
+    QTest::newRow("up to a busy year") << QList<float>{5000} << true;
+    QTest::newRow("up and back down") << QList<float>{5000, 3} << false;
+    QTest::newRow("up and down to nothing") << QList<float>{4481.25f, 0} << false;
+    QTest::newRow("empty month, then a busy one") << QList<float>{0, 4933, 0, 1480} << false;
+    QTest::newRow("fractions and a busy day") << QList<float>{0.04f, 2900, 0.5f} << true;
+}
+
+void TstChartViews::axesNeverHoldMoreTicksThanTheyShow() {
+    QFETCH(QList<float>, tops);
+    QFETCH(bool, months);
+
+    const LineShape shape = months ? LineShape::MonthsOfYear : LineShape::Slots;
+    ChartLineView view("Chart4", shape, LineDirection::Through);
+    view.resize(420, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const double bottomMin = months ? 1 : 0;
+    const double bottomMax = months ? 12 : 23;
+    view.draw({"", {{0, 1}}, {{0, 1}}}, bottomMin, bottomMax, 1.0f);
+    QCoreApplication::processEvents();
+    // The chart at its first range, 0 to 1, laid out and painted.
+    const qsizetype itemsAtFirst = view.scene()->items().size();
+    QVERIFY(AxisWatch::ticksOf(*view.leftAxis()) <= 12);
+
+    AxisWatch left(view.leftAxis(), view.scene());
+    AxisWatch bottom(view.bottomAxis(), view.scene());
+    for (float top : tops) {
+        view.draw({"", {{0, top}}, {{0, top / 2}}}, bottomMin, bottomMax, top);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.leftAxis()->max(), top > 0 ? double(top) : 1.0);
+        // The grid shows three to six round steps up to the top.
+        const int shown = AxisWatch::ticksOf(*view.leftAxis());
+        QVERIFY2(shown >= 3 && shown <= 12, qPrintable(QString::number(shown)));
+    }
+    QVERIFY2(left.mostTicks <= 12, qPrintable(QString::number(left.mostTicks)));
+    QVERIFY2(bottom.mostTicks <= 24, qPrintable(QString::number(bottom.mostTicks)));
+    // A few items more or fewer for a tick or two; thousands for an axis that built them.
+    QVERIFY2(
+        left.mostItems <= itemsAtFirst + 40,
+        qPrintable(QStringLiteral("%1 items, %2 at first").arg(left.mostItems).arg(itemsAtFirst)));
 }
 
 void TstChartViews::save_data() {

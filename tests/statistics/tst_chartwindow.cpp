@@ -2,10 +2,12 @@
 // matching its grid, grid clicks draw the clicked group, the pie-mode buttons redraw with the
 // direction in the title, the kind choice empties the pies, and a chart saves and prints from
 // its own buttons.
+#include "screenscope.h"
 #include "scriptedprompt.h"
 #include "sectionfixture.h"
 #include "statistics/resulttablemodel.h"
 #include "statistics/windows/chartboard.h"
+#include "statistics/windows/chartkey.h"
 #include "statistics/windows/chartlineview.h"
 #include "statistics/windows/chartpieview.h"
 #include "statistics/windows/chartsaving.h"
@@ -13,6 +15,8 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -97,6 +101,24 @@ QList<double> column(const ResultGrid* g, const QString& field, const QString& k
     return out;
 }
 
+// The sizes of every kind of chart text in a window that has drawn a ship-type pie, in points
+// (the legend in pixels).
+QMap<QString, double> chartTextSizes(Fixture& f) {
+    QMap<QString, double> out;
+    const ChartLineView* line = f.line("Chart4");
+    out["line title"] = line->chart()->titleFont().pointSizeF();
+    out["left axis labels"] = line->leftAxis()->labelsFont().pointSizeF();
+    out["bottom axis labels"] = f.line("Chart10")->bottomAxis()->labelsFont().pointSizeF();
+    const ChartPieView* pie = f.pie("CrtCX");
+    out["pie title"] = pie->chart()->titleFont().pointSizeF();
+    out["pie legend"] = pie->chart()->legend()->font().pixelSize();
+    out["slice marks"] = pie->series()->slices().value(0)->labelFont().pointSizeF();
+    const QList<QLabel*> keys = f.w->findChild<statistics::ChartKey*>()->findChildren<QLabel*>();
+    out["key 标准艘次："] = keys.value(0)->font().pointSizeF();
+    out["key 自然艘次："] = keys.value(1)->font().pointSizeF();
+    return out;
+}
+
 QList<double> ysOf(const QLineSeries* series) {
     QList<double> out;
     for (const QPointF& p : series->points())
@@ -119,6 +141,8 @@ private slots:
     void slotPieDrawsTheClickedSlotOfTheMonth();
     void kindChoiceEmptiesThePies();
     void saveAndPrintFromTheWindow();
+    void chartTextFollowsTheScreen_data();
+    void chartTextFollowsTheScreen();
 };
 
 void TstChartWindow::everyChartOnItsPanel() {
@@ -291,6 +315,42 @@ void TstChartWindow::saveAndPrintFromTheWindow() {
     statistics::setPrinterSource(previous);
     QCOMPARE(f.prompt->last(), "请检查打印机是否安装?");
     QCOMPARE(f.line("Chart7")->naturalSeries()->count(), 24);
+}
+
+void TstChartWindow::chartTextFollowsTheScreen_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("design screen, 1024 x 768") << QSize(1024, 768);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+}
+
+void TstChartWindow::chartTextFollowsTheScreen() {
+    QFETCH(QSize, screen);
+    QMap<QString, double> design;
+    double designFont = 0;
+    {
+        testing::ScreenScope scope({1024, 768});
+        Fixture f;
+        f.run("rbavgCX", "month");
+        design = chartTextSizes(f);
+        designFont = f.w->font().pointSizeF();
+    }
+    testing::ScreenScope scope(screen);
+    Fixture f;
+    f.run("rbavgCX", "month");
+    const QMap<QString, double> shown = chartTextSizes(f);
+    // The factor the window's own text grew by: 1600 x 1000 takes the height's 1000 / 768.
+    const double factor = f.w->font().pointSizeF() / designFont;
+    QCOMPARE(factor > 1.2, screen.width() > 1024);
+    for (auto it = design.cbegin(); it != design.cend(); ++it) {
+        QVERIFY2(it.value() > 0, qPrintable(it.key()));
+        const double expected = it.value() * factor;
+        // The legend's pixel size is a whole number.
+        QVERIFY2(qAbs(shown.value(it.key()) - expected) <= (it.key() == "pie legend" ? 0.5 : 0.01),
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(it.key())
+                                .arg(shown.value(it.key()))
+                                .arg(expected)));
+    }
 }
 
 QTEST_MAIN(TstChartWindow)
