@@ -42,14 +42,6 @@ QString kindOf(const QString& name, const QString& file) {
                                           : QStringLiteral("改名为“%1”时做成的副本").arg(name);
 }
 
-QString leftoverLines(const QString& name, const QStringList& files) {
-    QStringList lines;
-    for (const QString& f : files)
-        if (!f.isEmpty())
-            lines.append(QStringLiteral("“%1”：%2").arg(shown(f), kindOf(name, f)));
-    return lines.join(u'\n');
-}
-
 // Both leftovers are kept: which one holds the section's records cannot be told.
 QString keptText(const Leftovers& l, const QString& file, bool present) {
     const QString lines = leftoverLines(l.name, {l.aside, l.copy});
@@ -145,6 +137,14 @@ QStringList filesOf(const QString& dataPath) {
 }
 
 } // namespace
+
+QString leftoverLines(const QString& name, const QStringList& files) {
+    QStringList lines;
+    for (const QString& f : files)
+        if (!f.isEmpty())
+            lines.append(QStringLiteral("“%1”：%2").arg(shown(f), kindOf(name, f)));
+    return lines.join(u'\n');
+}
 
 SettledFiles settleSectionFiles(platform::DbConnection& registry, const QString& dataPath) {
     // Read before anything is touched: without the registry nothing can be told.

@@ -63,6 +63,10 @@ SettledFiles sectionFileConflicts(platform::DbConnection& registry, const QStrin
 // aside, a rename's copy), full paths; the name's letter case ignored.
 QStringList sectionLeftovers(const QString& dataPath, const QString& name);
 
+// A line for each of `files` (leftovers of the section `name`; empty entries skipped): the
+// file and what an interrupted run left it as.
+QString leftoverLines(const QString& name, const QStringList& files);
+
 // Empty when the section's file may be opened or made. When the file is missing and the
 // section's records sit in leftovers, says so, naming them: nothing may then open or make a
 // file in its place.

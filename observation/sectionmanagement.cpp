@@ -28,13 +28,11 @@ void refuseOverLeftovers(const QString& dataPath, const QString& name, const QSt
     const QString file = sectionFile(dataPath, name);
     if (const QString aside = recordsLeftAside(dataPath, name); !aside.isEmpty())
         throw DbError(aside + QStringLiteral("\n然后再%1。").arg(action));
-    QStringList names;
-    for (const QString& f : leftovers)
-        names.append(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(f)));
-    throw DbError(QStringLiteral("断面“%1”的数据文件“%2”旁有上次中断的改名或删除留下的以下文件，"
-                                 "可能存有该断面以前的数据：\n%3\n请核对后将这些文件移出程序目录，"
-                                 "然后再%4。")
-                      .arg(name, QDir::toNativeSeparators(file), names.join(u'\n'), action));
+    throw DbError(
+        QStringLiteral("断面“%1”的数据文件“%2”旁有上次中断的改名或删除留下的以下文件，"
+                       "可能存有该断面以前的数据：\n%3\n请核对后将这些文件移出程序目录，"
+                       "然后再%4。")
+            .arg(name, QDir::toNativeSeparators(file), leftoverLines(name, leftovers), action));
 }
 } // namespace
 

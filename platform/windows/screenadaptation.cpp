@@ -96,16 +96,16 @@ void setScreenSizeOverride(const QSize& size) {
     screenOverride() = size;
 }
 
-void adaptToScreen(QWidget* window, bool maximise) {
-    adaptToScreen(window, maximise, screenSizeOf(window));
+ScreenFit adaptToScreen(QWidget* window, bool maximise) {
+    return adaptToScreen(window, maximise, screenSizeOf(window));
 }
 
-void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
+ScreenFit adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
     const QSize design = designSize(window);
     const ScreenFit fit =
         fitToScreen(screen.width(), screen.height(), design.width(), design.height());
     if (!fit.changed)
-        return;
+        return fit;
     // Widgets whose class has a font of its own (a grid's header, say) do not follow the
     // window's font; those left unchanged are scaled one by one.
     QList<std::pair<QWidget*, QFont>> before;
@@ -136,6 +136,7 @@ void adaptToScreen(QWidget* window, bool maximise, const QSize& screen) {
     window->resize(fit.width, fit.height);
     if (maximise)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return fit;
 }
 
 } // namespace platform

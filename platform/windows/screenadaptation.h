@@ -28,10 +28,11 @@ int scaledWidth(int designWidth, int screenWidth);
 // layout is built. The design size is the size the window was given, or else the size its
 // layout asks for at the design font. Maximises the window when asked and the screen is not
 // the design screen. Children placed by hand move and grow across by the width factor and
-// down by the height factor, as the window does.
-void adaptToScreen(QWidget* window, bool maximise);
+// down by the height factor, as the window does. Returns the fit it applied, so that a window
+// can size what it draws itself (chart texts) by the same factors.
+ScreenFit adaptToScreen(QWidget* window, bool maximise);
 // The same against a given screen size (the window's own screen above).
-void adaptToScreen(QWidget* window, bool maximise, const QSize& screen);
+ScreenFit adaptToScreen(QWidget* window, bool maximise, const QSize& screen);
 
 // The screen size the adaptation works against: the window's screen unless tests set a size
 // (an empty size returns to the real screen).

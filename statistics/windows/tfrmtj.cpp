@@ -98,12 +98,8 @@ TFrmTj::TFrmTj(QWidget* parent, platform::DbConnection* connection)
 TFrmTj::~TFrmTj() = default;
 
 void TFrmTj::FormCreate() {
-    platform::adaptToScreen(this, false);
     // The charts draw their texts themselves: they grow as the window's text did.
-    const QSize screen = platform::screenSizeOf(this);
-    m_charts->setFontScale(
-        platform::fitToScreen(screen.width(), screen.height(), kDesignWidth, kDesignHeight)
-            .fontScale);
+    m_charts->setFontScale(platform::adaptToScreen(this, false).fontScale);
     platform::enterPressesFocusedButton(this);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
