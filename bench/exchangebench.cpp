@@ -4,9 +4,10 @@
 // 3 times the baseline, the import within 5 times; the import's longest stretch between the
 // steps where its window repaints is shown.
 // Then a year-long busy section (about 1.1 million records): the export of its May within 3
-// times a plain VACUUM INTO of a file that holds May only, its member holding exactly May's
-// tasks and records, and no stretch of that export longer than 0.2 s without a step at which
-// the window repaints. Last line: the verdict over every target.
+// times a plain VACUUM INTO of a file that holds May only (medians of five rounds taken in
+// turns), its member holding exactly May's tasks and records, and no stretch of that export
+// longer than 0.2 s without a step at which the window repaints. Last line: the verdict over every
+// target.
 #include "busysection.h"
 #include "exchange/monthexport.h"
 #include "exchange/monthimport.h"
@@ -83,6 +84,18 @@ struct Pauses {
         since.start();
     }
 };
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString figures(const QList<double>& values) {
+    QStringList out;
+    for (double v : values)
+        out.append(QString::number(v, 'f', 3));
+    return out.join(QStringLiteral(", "));
+}
 
 int number(const QString& file, const QString& sql) {
     platform::DbConnection db(QStringLiteral("number"));
@@ -174,25 +187,36 @@ int main(int argc, char** argv) {
     const QString mayOnly = dir.filePath("mayonly.mdb");
     QFile::copy(yearFile, mayOnly);
     keepMonths(mayOnly, "2025-05-01", "2025-06-01");
-    const double monthBaseline = vacuumInto(mayOnly, dir.filePath("mayonly-vacuumed.mdb"));
-    std::printf("year-long section: %lld records, %.1f MB; plain VACUUM INTO of a file of May "
-                "only: %.3f s\n",
-                yearSection.records, QFileInfo(yearFile).size() / 1048576.0, monthBaseline);
+    std::printf("year-long section: %lld records, %.1f MB\n", yearSection.records,
+                QFileInfo(yearFile).size() / 1048576.0);
 
+    // The export and the baseline take turns, five rounds; each is judged by its median, so that
+    // a moment of this machine's noise on either side does not decide the verdict.
     Pauses pauses;
     exchange::ExchangeContext y = station.context();
     y.step = [&] { pauses.step(); };
-    timer.restart();
-    exchange::prepareWorkFolder(y.workFolder, y.exchange);
-    pauses.step();
-    const exchange::ExportEnd yearExported = exchange::runExport(
-        y, {{yearName}, false, QString::number(year), "05"}, dir.filePath("year-may.zip"));
-    pauses.step();
-    const double yearExportTime = seconds(timer);
-    const bool yearDone = yearExported == exchange::ExportEnd::Done;
-    std::printf("export of May of the year-long section: %.3f s (%.2f x baseline, target 3 x)%s: "
-                "%s\n",
-                yearExportTime, yearExportTime / monthBaseline, yearDone ? "" : " FAILED",
+    QList<double> baselines, exports;
+    bool yearDone = true;
+    for (int round = 0; round < 5; ++round) {
+        baselines.append(vacuumInto(mayOnly, dir.filePath("mayonly-vacuumed.mdb")));
+        pauses.since.invalidate();
+        timer.restart();
+        exchange::prepareWorkFolder(y.workFolder, y.exchange);
+        pauses.step();
+        yearDone = yearDone &&
+                   exchange::runExport(y, {{yearName}, false, QString::number(year), "05"},
+                                       dir.filePath("year-may.zip")) == exchange::ExportEnd::Done;
+        pauses.step();
+        exports.append(seconds(timer));
+    }
+    const double monthBaseline = median(baselines);
+    const double yearExportTime = median(exports);
+    std::printf("plain VACUUM INTO of a file of May only: %s s, median %.3f s\n",
+                qPrintable(figures(baselines)), monthBaseline);
+    std::printf("export of May of the year-long section: %s s, median %.3f s (%.2f x baseline, "
+                "target 3 x)%s: %s\n",
+                qPrintable(figures(exports)), yearExportTime, yearExportTime / monthBaseline,
+                yearDone ? "" : " FAILED",
                 verdict.target("year-long section: export of a month within 3 x VACUUM INTO of "
                                "the month",
                                yearDone && yearExportTime <= 3 * monthBaseline));

@@ -70,12 +70,13 @@ QStringList select(DbConnection& db, const QString& sql) {
     return rows;
 }
 
-// What a database file holds: its settings, its schema entries and every table's rows with
-// their rowids, by table.
+// What a database file holds: its settings, its schema entries, every table's rows with their
+// rowids, by table, and whether every index holds exactly its table's rows in its order.
 QMap<QString, QStringList> contents(const QString& file) {
     DbConnection db(QStringLiteral("contents"));
     db.pointAt(file);
     QMap<QString, QStringList> out;
+    out.insert(QStringLiteral("integrity"), select(db, QStringLiteral("pragma integrity_check")));
     for (const char* setting :
          {"page_size", "auto_vacuum", "user_version", "application_id", "encoding"})
         out.insert(QStringLiteral("pragma ") + QLatin1String(setting),
@@ -94,11 +95,15 @@ QMap<QString, QStringList> contents(const QString& file) {
     return out;
 }
 
-void insertRecord(DbConnection& db, const QVariant& date, const QVariant& slot) {
+// Observers and directions vary in letter case and may be missing, as stored files hold them.
+void insertRecord(DbConnection& db, const QVariant& date, const QVariant& slot, int n) {
+    const QVariantList observers = {"李四", QVariant(), "Li", "lI", "王五"};
+    const QVariantList directions = {"上水", "下水", "Up", "uP", QVariant()};
     db.exec(QStringLiteral("insert into t_qvclgcb (gcdm, gcrq, sddm, hxmc, cxdm, cddm, lrr, "
-                           "weather, wind, gcff, hlbh) values ('甲断面', :0, :1, '上水', 11, 1, "
-                           "'李四', '雨', '二级', '目测', 2)"),
-            {date, slot});
+                           "weather, wind, gcff, hlbh) values ('甲断面', :0, :1, :2, :3, 1, "
+                           ":4, '雨', '二级', '目测', 2)"),
+            {date, slot, directions[n % directions.size()], 11 + n % 3,
+             observers[n % observers.size()]});
 }
 
 } // namespace
@@ -110,18 +115,31 @@ private slots:
         QTest::addColumn<QString>("month");
         QTest::addColumn<bool>("tasks");
         QTest::addColumn<bool>("overlapping");
-        QTest::newRow("May of three months") << "2006-05" << true << false;
-        QTest::newRow("April, its last task running into May") << "2006-04" << true << false;
-        QTest::newRow("June") << "2006-06" << true << false;
-        QTest::newRow("a month without tasks") << "2006-08" << true << false;
-        QTest::newRow("a section without tasks") << "2006-05" << false << false;
-        QTest::newRow("windows of other months overlapping") << "2006-05" << true << true;
+        QTest::addColumn<QString>("extraIndex");
+        QTest::newRow("May of three months") << "2006-05" << true << false << QString();
+        QTest::newRow("April, its last task running into May")
+            << "2006-04" << true << false << QString();
+        QTest::newRow("June") << "2006-06" << true << false << QString();
+        QTest::newRow("a month without tasks") << "2006-08" << true << false << QString();
+        QTest::newRow("a section without tasks") << "2006-05" << false << false << QString();
+        QTest::newRow("windows of other months overlapping")
+            << "2006-05" << true << true << QString();
+        // Indexes a stored file may hold besides the program's own.
+        QTest::newRow("an index in descending order and another collation")
+            << "2006-05" << true << false
+            << "create index ix_extra on t_qvclgcb (gcrq desc, lrr collate rtrim, sddm desc)";
+        QTest::newRow("an index on an expression")
+            << "2006-05" << true << false << "create index ix_extra on t_qvclgcb (lower(lrr))";
+        QTest::newRow("a partial index")
+            << "2006-05" << true << false
+            << "create index ix_extra on t_qvclgcb (hxmc) where sddm > 3";
     }
 
     void equalsCopyAndDelete() {
         QFETCH(QString, month);
         QFETCH(bool, tasks);
         QFETCH(bool, overlapping);
+        QFETCH(QString, extraIndex);
         testing::Station station;
         station.addSection(kA);
         const QString file = station.folder.file(kA + ".mdb");
@@ -159,8 +177,10 @@ private slots:
                                                               {"2006-07-02", 9},
                                                               {"2006-05-03", -4},
                                                               {"2006-05-21", 6}};
-        for (const auto& [date, slot] : records)
-            insertRecord(db, date, slot);
+        if (!extraIndex.isEmpty())
+            db.exec(extraIndex);
+        for (int n = 0; n < records.size(); ++n)
+            insertRecord(db, records[n].first, records[n].second, n);
         // Records deleted from the middle leave gaps in the record numbers.
         db.exec(QStringLiteral("delete from t_qvclgcb where sn % 7 = 3"));
         db.exec(QStringLiteral("insert into tj_avg (YearMonth, sddm, avgThrough) values "
