@@ -230,13 +230,13 @@ void copyRowsInIndexOrder(const CopyConnection& db, const QString& table,
         targets.append(QStringLiteral("c%1").arg(i));
         sources.append(quotedName(shape->columns[i].name));
     }
-    // The indexes need only the stretches that held records: in a busy year most are empty.
     const QString source = quotedName(table);
     const QString copy = QStringLiteral("insert into main.%1 (%2) select %3 from src.%4")
                              .arg(rows, targets.join(QStringLiteral(", ")),
                                   sources.join(QStringLiteral(", ")), source);
     // The rows of a stretch in the order of their rowids: each lands at the end of the table,
-    // its pages filled as a compaction fills them.
+    // its pages filled as a compaction fills them. The indexes need only the stretches that
+    // held records: in a busy year most are empty.
     const QList<RecordStretch> held =
         StretchedInsert(db, [&](const QString& condition) {
             return condition.isEmpty()
@@ -263,8 +263,11 @@ void copyRowsInIndexOrder(const CopyConnection& db, const QString& table,
                 return fill + whereClause(condition) + QStringLiteral(" order by ") + order;
             }).run(held);
         } else {
-            const auto [columns, order] =
-                indexOrder(index, [](int column) { return QStringLiteral("c%1").arg(column); });
+            // In the records' order: an index such as the observers' gets long runs of one
+            // value, each written at the end of its run, which costs less than sorting.
+            const QString columns = indexOrder(index, [](int column) {
+                                        return QStringLiteral("c%1").arg(column);
+                                    }).first;
             db.run(QStringLiteral("insert into main.%1 select %2 from main.%3")
                        .arg(entries, columns, rows));
         }
