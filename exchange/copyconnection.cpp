@@ -117,12 +117,4 @@ qint64 CopyStatement::integer(int i) const {
     return sqlite3_column_int64(m_stmt, i);
 }
 
-bool CopyStatement::isNull(int i) const {
-    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
-}
-
-QString quotedName(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 } // namespace exchange

@@ -53,15 +53,10 @@ public:
     bool next();
     QString text(int i) const;
     qint64 integer(int i) const;
-    bool isNull(int i) const;
 
 private:
     const CopyConnection& m_db;
     sqlite3_stmt* m_stmt = nullptr;
-    QList<int> m_order; // value index of each ordinal placeholder
 };
-
-// `name` as an SQL identifier.
-QString quotedName(const QString& name);
 
 } // namespace exchange

@@ -3,6 +3,7 @@
 #include "exchange/monthcopy.h"
 
 #include "exchange/copyconnection.h"
+#include "platform/database.h"
 #include "platform/filecopy.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ void writeMonthCopy(const QString& sectionFile, const QString& copyFile, const Q
         if (db.number(QStringLiteral("select count(*) from main.sqlite_master where name = :0"),
                       {name}) == 0)
             continue;
-        db.run(QStringLiteral("delete from main.%1").arg(quotedName(name)));
+        db.run(QStringLiteral("delete from main.%1").arg(platform::quotedSqlName(name)));
         copyRows(db, name);
     }
     for (const auto& [name, sql] : schemaEntries(db, QStringLiteral("type in ('view', 'trigger')")))

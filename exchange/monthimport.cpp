@@ -332,11 +332,10 @@ ImportEnd runImport(ExchangeContext& c, const QString& archivePath,
         const QList<ViewDefinition> views = templateViews(c.registry);
         try {
             for (const QString& name : manifest.names) {
-                locals.append(name == kSummaryStem
-                                  ? QString()
-                                  : observation::sectionFileOf(c.registry, c.dataPath, name));
-                files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
                 const bool summary = name == kSummaryStem;
+                locals.append(summary ? QString()
+                                      : observation::sectionFileOf(c.registry, c.dataPath, name));
+                files.append(c.workFolder + memberFile(members, name + QStringLiteral(".mdb")));
                 receivedTasks.append(
                     ReceivedDatabase(files.last())
                         .check(summary ? ReceivedKind::Summary : ReceivedKind::Section,

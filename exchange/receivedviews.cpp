@@ -6,12 +6,6 @@
 
 namespace exchange {
 
-namespace {
-QString quotedName(QString name) {
-    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-} // namespace
-
 QList<ViewDefinition> templateViews(platform::DbConnection& templateDatabase) {
     platform::DbQuery q(templateDatabase, QStringLiteral("select name, sql from sqlite_schema "
                                                          "where type = 'view' order by rowid"));
@@ -30,13 +24,14 @@ void adoptTemplateViews(platform::DbConnection& received, const QList<ViewDefini
     while (q.next())
         brought.append(q.text(0));
     for (const QString& name : brought)
-        received.exec(QStringLiteral("drop view ") + quotedName(name));
+        received.exec(QStringLiteral("drop view ") + platform::quotedSqlName(name));
     for (const ViewDefinition& view : views) {
         try {
             received.exec(view.sql);
             // A view is checked against the tables only when it is read.
             platform::DbQuery(
-                received, QStringLiteral("select * from %1 where 0").arg(quotedName(view.name)));
+                received,
+                QStringLiteral("select * from %1 where 0").arg(platform::quotedSqlName(view.name)));
         } catch (const platform::DbError&) {
             throw ExchangeError(QStringLiteral("收到的数据文件“%1”不能使用：数据表不能用于查询 %2")
                                     .arg(file, view.name));

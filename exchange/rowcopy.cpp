@@ -7,6 +7,8 @@
 // their types, collations and orders, then the rowid.
 #include "exchange/rowcopy.h"
 
+#include "platform/database.h"
+
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -51,7 +53,7 @@ private:
 bool hasRowid(const CopyConnection& db, const QString& table) {
     sqlite3_stmt* probe = nullptr;
     const QByteArray sql =
-        QStringLiteral("select rowid from src.%1").arg(quotedName(table)).toUtf8();
+        QStringLiteral("select rowid from src.%1").arg(platform::quotedSqlName(table)).toUtf8();
     const bool has =
         sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &probe, nullptr) == SQLITE_OK;
     sqlite3_finalize(probe);
@@ -138,8 +140,9 @@ qint64 rootPage(const CopyConnection& db, const QString& name) {
 bool declareImposter(const CopyConnection& db, const QString& name, qint64 page,
                      const QString& definition) {
     sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, db.handle(), "main", 1, int(page));
-    const QByteArray sql =
-        QStringLiteral("create table %1 %2").arg(quotedName(name), definition).toUtf8();
+    const QByteArray sql = QStringLiteral("create table %1 %2")
+                               .arg(platform::quotedSqlName(name), definition)
+                               .toUtf8();
     const int rc = sqlite3_exec(db.handle(), sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_test_control(SQLITE_TESTCTRL_IMPOSTER, db.handle(), "main", 0, 0);
     return rc == SQLITE_OK;
@@ -175,7 +178,7 @@ QString indexDefinition(const TableShape& shape, const Index& index) {
         const IndexKey& k = index.keys[i];
         const QString name = QStringLiteral("k%1").arg(i);
         columns.append(typed(name, shape.columns[k.column].type) + QStringLiteral(" collate ") +
-                       quotedName(k.collation));
+                       platform::quotedSqlName(k.collation));
         key.append(k.descending ? name + QStringLiteral(" desc") : name);
     }
     columns.append(QStringLiteral("r integer"));
@@ -192,7 +195,7 @@ std::pair<QString, QString> indexOrder(const Index& index,
     for (const IndexKey& k : index.keys) {
         const QString name = nameOf(k.column);
         columns.append(name);
-        order.append(name + QStringLiteral(" collate ") + quotedName(k.collation) +
+        order.append(name + QStringLiteral(" collate ") + platform::quotedSqlName(k.collation) +
                      (k.descending ? QStringLiteral(" desc") : QString()));
     }
     columns.append(QStringLiteral("rowid"));
@@ -207,11 +210,12 @@ void copyRows(const CopyConnection& db, const QString& table,
     QStringList columns =
         db.texts(QStringLiteral("select name from pragma_table_info(:0, 'src')"), {table});
     for (QString& c : columns)
-        c = quotedName(c);
+        c = platform::quotedSqlName(c);
     if (hasRowid(db, table))
         columns.prepend(QStringLiteral("rowid"));
-    const QString copy = QStringLiteral("insert into main.%1 (%2) select %2 from src.%1")
-                             .arg(quotedName(table), columns.join(QStringLiteral(", ")));
+    const QString copy =
+        QStringLiteral("insert into main.%1 (%2) select %2 from src.%1")
+            .arg(platform::quotedSqlName(table), columns.join(QStringLiteral(", ")));
     StretchedInsert(db, [&](const QString& condition) {
         return copy + whereClause(condition);
     }).run(stretches);
@@ -228,9 +232,9 @@ void copyRowsInIndexOrder(const CopyConnection& db, const QString& table,
     QStringList targets, sources;
     for (qsizetype i = 0; i < shape->columns.size(); ++i) {
         targets.append(QStringLiteral("c%1").arg(i));
-        sources.append(quotedName(shape->columns[i].name));
+        sources.append(platform::quotedSqlName(shape->columns[i].name));
     }
-    const QString source = quotedName(table);
+    const QString source = platform::quotedSqlName(table);
     const QString copy = QStringLiteral("insert into main.%1 (%2) select %3 from src.%4")
                              .arg(rows, targets.join(QStringLiteral(", ")),
                                   sources.join(QStringLiteral(", ")), source);
@@ -255,8 +259,9 @@ void copyRowsInIndexOrder(const CopyConnection& db, const QString& table,
         if (inOrder) {
             // Each stretch is a range of the section's own index: read in its order, written
             // at the end of the new one.
-            const auto [columns, order] = indexOrder(
-                index, [&](int column) { return quotedName(shape->columns[column].name); });
+            const auto [columns, order] = indexOrder(index, [&](int column) {
+                return platform::quotedSqlName(shape->columns[column].name);
+            });
             const QString fill = QStringLiteral("insert into main.%1 select %2 from src.%3")
                                      .arg(entries, columns, source);
             StretchedInsert(db, [&](const QString& condition) {

@@ -147,6 +147,10 @@ QString databaseFailureCause(const QSqlError& error) {
         QStringLiteral("数据库报告错误（%1）").arg(driverText(error)));
 }
 
+QString quotedSqlName(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 BoundStatement bindPositional(const QString& sql, const QVariantList& params) {
     BoundStatement out;
     out.sql.reserve(sql.size());

@@ -121,6 +121,9 @@ struct BoundStatement {
 };
 BoundStatement bindPositional(const QString& sql, const QVariantList& params);
 
+// A table, column, index or collation name as an SQL identifier, in double quotes.
+QString quotedSqlName(const QString& name);
+
 // Maps the old dialect's column types of CREATE TABLE and ALTER TABLE ... ADD onto SQLite's.
 QString translateSchemaTypes(const QString& sql);
 
